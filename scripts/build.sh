@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (BUILD_TYPE and extra cmake flags from the environment).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_FLAGS:-} >/dev/null
+cmake --build build -j"$(nproc)"

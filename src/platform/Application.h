@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+// Screen size, application services and the main-thread queue.
+class Screen {
+public:
+    static int width() { return s_w; }
+    static int height() { return s_h; }
+    static float dpi() { return s_dpi; }
+    static void Set(int w, int h, float dpi = 160) { s_w = w; s_h = h; s_dpi = dpi; }
+
+private:
+    static inline int s_w = 540, s_h = 960;
+    static inline float s_dpi = 160;
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+public:
+    static inline int targetFrameRate = 60;
+    static inline std::string identifier = "com.nubra.puzzle";
+    static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    static const std::string& persistentDataPath() { return s_dataPath; }
+    static void SetPersistentDataPath(const std::string& p) { s_dataPath = p; }
+    static void Quit() { s_quit = true; }
+    static bool quitRequested() { return s_quit; }
+    static void ResetQuit() { s_quit = false; }
+    // Opens an address in the browser: only http, https and store schemes, never through a shell.
+    // Returns false (and logs) for anything else. Tests may replace the opener.
+    static bool OpenURL(const std::string& url);
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener) { s_opener = std::move(opener); }
+    static bool IsOpenableUrl(const std::string& url);
+    static const std::vector<std::string>& OpenedUrls() { return s_opened; }
+
+private:
+    static inline std::string s_dataPath;
+    static inline bool s_quit = false;
+    static inline std::function<bool(const std::string&)> s_opener;
+    static inline std::vector<std::string> s_opened;
+};
+
+// Work posted from any thread, run on the main thread in phase 3 of the next frame.
+class MainThread {
+public:
+    static void Post(std::function<void()> fn);
+    static void Drain();
+
+private:
+    static inline std::mutex s_mutex;
+    static inline std::vector<std::function<void()>> s_queue;
+};

@@ -1,0 +1,144 @@
+#pragma once
+// The world's graphics model: textures with CPU pixels, sprites, sprite renderers, meshes with vertex
+// colours, world text, the orthographic camera and global shader state.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Object.h"
+
+struct Texture {
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;  // row 0 is the top row
+    uint32_t version = 1;         // bumped by Apply(); the backend re-uploads when it changes
+    bool smooth = true;           // linear filtering
+    std::string name;
+
+    Texture() = default;
+    Texture(int w, int h, Color32 fill = {}) : width(w), height(h), pixels((size_t)w * h, fill) {}
+    Color32 GetPixel(int x, int y) const { return pixels[(size_t)y * width + x]; }
+    void SetPixel(int x, int y, Color32 c) { pixels[(size_t)y * width + x] = c; }
+    void Apply() { ++version; }
+};
+
+struct Sprite {
+    Texture* texture = nullptr;
+    Rect rect;                 // in texture pixels, y down from the top
+    Vector2 pivot{0.5f, 0.5f}; // fraction of rect, y up
+    float pixelsPerUnit = 100;
+    std::string name;
+    Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    // A sprite over a whole texture.
+    static std::shared_ptr<Sprite> Create(Texture* t, float ppu, Vector2 pivot = {0.5f, 0.5f});
+};
+
+// Textures and sprites made at run time live here until the process ends (nothing is freed by the game).
+class Assets {
+public:
+    static Texture* NewTexture(int w, int h, const std::string& name = "");
+    static Sprite* NewSprite(Texture* t, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
+    static Sprite* NewSprite(Texture* t, Rect rect, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
+    static Sprite* FindSprite(const std::string& name);
+    static void Register(const std::string& name, Sprite* s);
+
+private:
+    static inline std::vector<std::unique_ptr<Texture>> s_textures;
+    static inline std::vector<std::unique_ptr<Sprite>> s_sprites;
+    static inline std::map<std::string, Sprite*> s_named;
+};
+
+// Base of what the world draws; sorted by sortingOrder, then creation order.
+class Renderer : public Component {
+public:
+    enum class Kind { Sprite, Mesh, Text };
+    explicit Renderer(Kind k) : kind(k) {}
+    const Kind kind;
+    int sortingOrder = 0;
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    SpriteRenderer() : Renderer(Kind::Sprite) {}
+    Sprite* sprite = nullptr;
+    Color color{1, 1, 1, 1};
+    bool flipX = false, flipY = false;
+};
+
+struct Material {
+    Color color{1, 1, 1, 1};  // "_Color"
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    void SetFloat(const std::string& k, float v) { floats[k] = v; }
+    float GetFloat(const std::string& k, float def = 0) const {
+        auto it = floats.find(k);
+        return it == floats.end() ? def : it->second;
+    }
+    void SetColor(const std::string& k, Color c) { if (k == "_Color") color = c; else colors[k] = c; }
+    Color GetColor(const std::string& k) const {
+        if (k == "_Color") return color;
+        auto it = colors.find(k);
+        return it == colors.end() ? Color{1, 1, 1, 1} : it->second;
+    }
+};
+
+// A quad mesh with a colour per vertex (bottom-left, bottom-right, top-right, top-left), optionally
+// textured. The material's "_Color" and "_alpha" (default 1) multiply it.
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() : Renderer(Kind::Mesh) {}
+    Material material;
+    Vector2 size{1, 1};
+    Vector2 pivot{0.5f, 0.5f};
+    Color vertexColors[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    Sprite* sprite = nullptr;
+};
+
+// Text in the world, centred on its object unless told otherwise.
+class TextMesh : public Renderer {
+public:
+    TextMesh() : Renderer(Kind::Text) {}
+    std::string text;
+    float characterSize = 0.5f;  // world height of one line
+    Color color{1, 1, 1, 1};
+    TextAlign anchor = TextAlign::MiddleCenter;
+    bool bold = false;
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5;  // half the visible height in world units
+    Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
+    static Camera* main() { return s_main; }
+    void Awake() override { if (!s_main) s_main = this; }
+    void OnDestroy() override { if (s_main == this) s_main = nullptr; }
+    float aspect() const;
+    // Screen pixels (origin bottom-left, y up) <-> world.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    static void ResetMain() { s_main = nullptr; }
+
+private:
+    static inline Camera* s_main = nullptr;
+};
+
+class Shader {
+public:
+    static void EnableKeyword(const std::string& k) { s_keywords[k] = true; }
+    static void DisableKeyword(const std::string& k) { s_keywords[k] = false; }
+    static bool IsKeywordEnabled(const std::string& k) {
+        auto it = s_keywords.find(k);
+        return it != s_keywords.end() && it->second;
+    }
+    static void SetGlobalFloat(const std::string& k, float v) { s_floats[k] = v; }
+    static float GetGlobalFloat(const std::string& k) {
+        auto it = s_floats.find(k);
+        return it == s_floats.end() ? 0.f : it->second;
+    }
+    static void Reset() { s_keywords.clear(); s_floats.clear(); }
+
+private:
+    static inline std::map<std::string, bool> s_keywords;
+    static inline std::map<std::string, float> s_floats;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Math.h"
+// What the backend saw during one frame. Screen coordinates are pixels, origin bottom-left, y up.
+struct FrameInput {
+    bool pointerDown = false;   // pressed during this frame
+    bool pointerUp = false;     // released during this frame
+    bool pointerHeld = false;   // held at the end of the frame
+    Vector2 pointer;            // last known position
+    bool back = false;          // back key (Escape) pressed this frame
+};
+
+// The game's view of input for the current frame (one pointer: mouse and touch are the same).
+class Input {
+public:
+    static bool GetMouseButtonDown(int button = 0) { return button == 0 && s_frame.pointerDown; }
+    static bool GetMouseButtonUp(int button = 0) { return button == 0 && s_frame.pointerUp; }
+    static bool GetMouseButton(int button = 0) { return button == 0 && (s_frame.pointerHeld || s_frame.pointerDown); }
+    static Vector3 mousePosition() { return {s_frame.pointer.x, s_frame.pointer.y, 0}; }
+    static bool GetBackKeyDown() { return s_frame.back; }
+    static const FrameInput& Frame() { return s_frame; }
+    static void SetFrame(const FrameInput& f) { s_frame = f; }  // engine side, once per frame
+
+private:
+    static inline FrameInput s_frame;
+};

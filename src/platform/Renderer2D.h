@@ -1,0 +1,24 @@
+#pragma once
+// Builds the frame's draw list: world renderers sorted by sorting order then creation order, then the
+// canvases by their sorting order, each in hierarchy order.
+#include <vector>
+
+#include "platform/DrawList.h"
+
+class Renderer;
+class GameObject;
+struct Affine2;
+
+class Renderer2D {
+public:
+    void Add(Renderer* r) { renderers_.push_back(r); }
+    void RemoveDestroyed();
+    void Build(DrawList& out);
+
+private:
+    void BuildUI(DrawList& out);
+    void VisitUI(GameObject* go, const Affine2& parent, float alpha, DrawList& out, int canvasOrder);
+    std::vector<Renderer*> renderers_;
+    struct Key { int order; uint32_t index; };
+    std::vector<Key> keys_;
+};

@@ -1,0 +1,35 @@
+#include "platform/Routine.h"
+
+#include <exception>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("routine raised: ") + e.what());
+    } catch (...) {
+        Log::Error("routine raised an unknown exception");
+    }
+    std::terminate();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Routine::Wait::Frame;
+    p.waitFrame = Time::frameCount();
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Routine::Wait::Seconds;
+    p.waitFrame = Time::frameCount();
+    p.until = Time::timeD() + seconds;
+}
+void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Routine::Wait::RealSeconds;
+    p.waitFrame = Time::frameCount();
+    p.until = (double)Time::realtimeSinceStartup() + seconds;
+}

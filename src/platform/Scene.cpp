@@ -1,0 +1,323 @@
+// The scene: objects, lifecycle delivery, routines and the frame.
+//   Objects and batches · Lifecycle · Routines · Scene loading · The frame
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Application.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Renderer2D.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+Scene::Scene() : tweens_(std::make_unique<Tweens>()), events_(std::make_unique<EventSystem>(*this)),
+                 renderer_(std::make_unique<Renderer2D>()) {
+    s_current = this;
+    EventSystem::s_current = events_.get();
+}
+
+Scene::~Scene() {
+    for (auto& t : tasks_)
+        if (t.root) t.root.destroy();
+    tasks_.clear();
+    if (s_current == this) s_current = nullptr;
+    if (EventSystem::s_current == events_.get()) EventSystem::s_current = nullptr;
+    Camera::ResetMain();
+    Canvas::ResetAll();
+}
+
+// ---- Objects and batches
+GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+    auto go = std::make_unique<GameObject>();
+    go->name = name;
+    go->scene = this;
+    go->transform.gameObject = go.get();
+    go->order_ = NextOrder();
+    GameObject* raw = go.get();
+    objects_.push_back(std::move(go));
+    if (parent) raw->transform.SetParent(parent);
+    return raw;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+    Scene* prev = s_current;
+    s_current = this;
+    ++batchDepth_;
+    GameObject* go = prefab(*this);
+    if (go && parent) go->transform.SetParent(parent);
+    --batchDepth_;
+    if (batchDepth_ == 0) WakePending();
+    s_current = prev ? prev : this;
+    return go;
+}
+
+void Scene::Build(const std::function<void(Scene&)>& builder) {
+    Scene* prev = s_current;
+    s_current = this;
+    ++batchDepth_;
+    builder(*this);
+    --batchDepth_;
+    if (batchDepth_ == 0) WakePending();
+    s_current = prev ? prev : this;
+}
+
+void Scene::RegisterComponent(Component* c) {
+    c->order_ = NextOrder();
+    components_.push_back(c);
+    if (auto* r = dynamic_cast<Renderer*>(c)) renderer_->Add(r);
+    pendingWake_.push_back(c);
+    if (batchDepth_ == 0) WakePending();
+}
+
+void Scene::WakePending() {
+    ++batchDepth_;  // components made during Awake wake with this batch
+    while (!pendingWake_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingWake_);
+        for (Component* c : batch) {
+            if (c->gameObject->destroyed()) continue;
+            c->awoken_ = true;
+            c->Awake();
+        }
+        for (Component* c : batch)
+            if (c->awoken_ && c->enabled_ && !c->enabledCalled_ && c->gameObject->activeInHierarchy())
+                DeliverEnable(c);
+    }
+    --batchDepth_;
+}
+
+void Scene::Destroy(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    for (size_t i = 0; i < go->transform.children().size(); ++i) Destroy(go->transform.children()[i]->gameObject);
+    go->SetActive(false);
+    go->destroyed_ = true;
+    go->activeInHierarchy_ = false;
+    for (auto& c : go->components_) c->OnDestroy();
+    StopRoutinesOf(go);
+    tweens_->KillOwner(go);
+    events_->Forget(go);
+    anyDestroyed_ = true;
+}
+
+void Scene::DontDestroyOnLoad(GameObject* go) {
+    if (go->transform.parent()) go->transform.SetParent(nullptr, true);
+    go->persistent_ = true;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+// ---- Lifecycle
+void Scene::DeliverEnable(Component* c) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    if (!c->started_) pendingStart_.push_back(c);
+}
+
+void Scene::DeliverDisable(Component* c) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void Scene::OnDeactivated(GameObject* go) {
+    if (go->routines_ > 0) StopRoutinesOf(go);
+    events_->Forget(go);
+}
+
+// ---- Routines
+RoutineRef Scene::StartRoutine(GameObject* host, Routine r) {
+    assert(host && "StartRoutine needs a host object");
+    if (r.done()) return {};  // finished inside its first step
+    Task t{nextTaskId_++, host, r.Release()};
+    if (!host->activeInHierarchy()) t.stopped = true;  // an inactive host runs nothing further
+    host->routines_++;
+    tasks_.push_back(t);
+    return RoutineRef{t.id};
+}
+
+void Scene::StopRoutine(RoutineRef& ref) {
+    if (!ref) return;
+    for (auto& t : tasks_)
+        if (t.id == ref.id) t.stopped = true;
+    ref = {};
+}
+
+void Scene::StopRoutinesOf(GameObject* host) {
+    for (auto& t : tasks_)
+        if (t.host == host) t.stopped = true;
+}
+
+bool Scene::IsRunning(RoutineRef ref) const {
+    for (auto& t : tasks_)
+        if (t.id == ref.id) return !t.stopped;
+    return false;
+}
+
+size_t Scene::RoutineCount() const {
+    size_t n = 0;
+    for (auto& t : tasks_) n += !t.stopped;
+    return n;
+}
+
+void Scene::ResumeRoutines() {
+    const int frame = Time::frameCount();
+    const double now = Time::timeD();
+    const double real = Time::realtimeSinceStartup();
+    // Routines started during this phase are appended; they wait at least until the next frame.
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (tasks_[i].stopped) continue;
+        Routine::Handle leaf = tasks_[i].root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        auto& p = leaf.promise();
+        if (p.waitFrame >= frame) continue;
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::Wait::Frame: ready = true; break;
+            case Routine::Wait::Seconds: ready = now + 1e-6 >= p.until; break;
+            case Routine::Wait::RealSeconds: ready = real + 1e-6 >= p.until; break;
+            case Routine::Wait::None: ready = false; break;
+        }
+        if (!ready) continue;
+        p.wait = Routine::Wait::None;
+        leaf.resume();
+        if (tasks_[i].root.done()) tasks_[i].stopped = true;
+    }
+    // Free what ended or was stopped; nothing is running now.
+    size_t w = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i].stopped) {
+            tasks_[i].host->routines_--;
+            tasks_[i].root.destroy();
+        } else {
+            tasks_[w++] = tasks_[i];
+        }
+    }
+    tasks_.resize(w);
+}
+
+// ---- Scene loading
+std::map<std::string, std::function<void(Scene&)>>& Scene::Registry() {
+    static std::map<std::string, std::function<void(Scene&)>> r;
+    return r;
+}
+void Scene::RegisterScene(const std::string& name, std::function<void(Scene&)> builder) {
+    Registry()[name] = std::move(builder);
+}
+
+void Scene::LoadScene(const std::string& name) { DoLoad(name); }
+
+AsyncOperation* Scene::LoadSceneAsync(const std::string& name) {
+    pendingLoad_ = std::make_unique<AsyncOperation>();
+    pendingLoad_->scene = name;
+    pendingLoad_->allowSceneActivation = false;
+    pendingLoad_->progress = 0.9f;
+    return pendingLoad_.get();
+}
+
+void Scene::DoLoad(const std::string& name) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        Log::Error("no scene named " + name);
+        return;
+    }
+    for (auto& o : objects_)
+        if (!o->persistent_ && !o->transform.parent()) Destroy(o.get());
+    CollectGarbage();
+    // Objects of the old scene are gone: free them.
+    for (auto& t : tasks_)
+        if (t.host->destroyed_) t.stopped = true;
+    size_t w = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i].stopped) tasks_[i].root.destroy();
+        else tasks_[w++] = tasks_[i];
+    }
+    tasks_.resize(w);
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
+    sceneName_ = name;
+    Build(it->second);
+}
+
+void Scene::CollectGarbage() {
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->gameObject->destroyed(); }),
+                      components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->gameObject->destroyed(); }),
+                        pendingStart_.end());
+    renderer_->RemoveDestroyed();
+}
+
+// ---- The frame
+void Scene::Step(double unscaledDt, const FrameInput& input) {
+    s_current = this;
+    // 1. clock
+    Time::Advance(unscaledDt);
+    // 2. input
+    Input::SetFrame(input);
+    events_->Process(input);
+    // 3. main queue
+    MainThread::Drain();
+    if (pendingLoad_ && pendingLoad_->allowSceneActivation) {
+        auto op = std::move(pendingLoad_);
+        DoLoad(op->scene);
+        op->isDone = true;
+        op->progress = 1;
+    }
+    // 4. update (Start first for components enabled since the last frame)
+    if (!pendingStart_.empty()) {
+        std::vector<Component*> starting;
+        starting.swap(pendingStart_);
+        for (size_t i = 0; i < starting.size(); ++i) {
+            Component* c = starting[i];
+            if (!c->started_ && c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+            } else if (!c->started_) {
+                pendingStart_.push_back(c);  // starts when it is next enabled
+            }
+        }
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->gameObject->activeInHierarchy_) c->Update();
+    }
+    // 5. routines
+    ResumeRoutines();
+    // 6. tweens
+    tweens_->Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+    CollectGarbage();
+    // 7. draw list
+    if (drawEnabled) BuildDrawList();
+    Prefs::SaveIfDirty();
+}
+
+void Scene::BuildDrawList() { renderer_->Build(drawList_); }
+
+void Scene::ApplicationPause(bool paused) {
+    s_current = this;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && c->gameObject->activeInHierarchy_ && c->enabled_) c->OnApplicationPause(paused);
+    }
+    Prefs::Save();
+}
+
+void Scene::ApplicationQuit() {
+    s_current = this;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->gameObject->destroyed_) c->OnApplicationQuit();
+    }
+    Prefs::Save();
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The scene: owner of every object, and the frame.
+//
+// Scene::Step runs one frame in this order:
+//   1. clock         unscaled dt from the backend; scaled = dt * Time::timeScale
+//   2. input         the frame's pointer and back key (Input)
+//   3. main queue    MainThread posts (web and SDK completions), pending scene loads
+//   4. update        pending OnEnable / Start, then Update of every active component in creation order
+//   5. routines      those that waited a frame, and those whose wait has run out
+//   6. tweens        tweens and delayed calls
+//   7. draw list     built from sprites, meshes, world text and the UI, handed to the backend by the caller
+// Preferences changed during the frame are written at its end.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+class Tweens;
+class EventSystem;
+class Renderer2D;
+
+using Prefab = std::function<GameObject*(Scene&)>;
+
+struct AsyncOperation {
+    std::string scene;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    float progress = 0;  // 0.9 while activation is held back, 1 when done
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    static Scene* Current() { return s_current; }  // the scene whose Step or build is running
+
+    // Objects. A created object is active; its components wake at the end of the build that made it.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);  // builds, then wakes
+    void Destroy(GameObject* go);
+    void DontDestroyOnLoad(GameObject* go);
+    GameObject* Find(const std::string& name) const;  // first active object of that name
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Named scenes: builders registered once, loaded whole (objects not kept across loads are destroyed).
+    static void RegisterScene(const std::string& name, std::function<void(Scene&)> builder);
+    void LoadScene(const std::string& name);                     // at once
+    AsyncOperation* LoadSceneAsync(const std::string& name);     // replaced at a later frame
+    const std::string& activeSceneName() const { return sceneName_; }
+
+    // Runs builder as one batch: all objects exist before any component wakes.
+    void Build(const std::function<void(Scene&)>& builder);
+    void WakePending();  // Awake then OnEnable for components added since the last wake
+
+    void Step(double unscaledDt, const FrameInput& input);
+    void ApplicationPause(bool paused);  // OnApplicationPause on every component, then preferences saved
+    void ApplicationQuit();              // OnApplicationQuit, preferences saved
+
+    const DrawList& drawList() const { return drawList_; }
+    void BuildDrawList();  // phase 7 alone (benchmarks, screenshots)
+    bool drawEnabled = true;
+
+    // Routines (normally through Component::StartRoutine).
+    RoutineRef StartRoutine(GameObject* host, Routine r);
+    void StopRoutine(RoutineRef& ref);
+    void StopRoutinesOf(GameObject* host);  // host and its descendants that went inactive
+    bool IsRunning(RoutineRef ref) const;
+    size_t RoutineCount() const;
+
+    Tweens& tweens() { return *tweens_; }
+    EventSystem& events() { return *events_; }
+    uint32_t NextOrder() { return ++orderCounter_; }
+
+    // Every component in creation order (destroyed ones excluded at the end of a frame).
+    const std::vector<Component*>& allComponents() const { return components_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct Task {
+        uint64_t id;
+        GameObject* host;
+        Routine::Handle root;
+        bool stopped = false;
+    };
+    void ResumeRoutines();
+    void OnActivated(GameObject* go);
+    void OnDeactivated(GameObject* go);
+    void RegisterComponent(Component* c);
+    void DeliverEnable(Component* c);
+    void DeliverDisable(Component* c);
+    void CollectGarbage();
+    void DoLoad(const std::string& name);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingWake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Task> tasks_;
+    uint64_t nextTaskId_ = 1;
+    int batchDepth_ = 0;
+    bool anyDestroyed_ = false;
+    uint32_t orderCounter_ = 0;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<Renderer2D> renderer_;
+    DrawList drawList_;
+    std::string sceneName_;
+    std::unique_ptr<AsyncOperation> pendingLoad_;
+    static inline Scene* s_current = nullptr;
+    static std::map<std::string, std::function<void(Scene&)>>& Registry();
+};

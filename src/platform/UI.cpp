@@ -1,0 +1,199 @@
+#include "platform/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Application.h"
+#include "platform/Scene.h"
+
+// ---- Canvas
+void Canvas::Awake() { s_all.push_back(this); }
+void Canvas::OnDestroy() { s_all.erase(std::remove(s_all.begin(), s_all.end(), this), s_all.end()); }
+float Canvas::scaleFactor() const {
+    float w = (float)Screen::width(), h = (float)Screen::height();
+    if (w <= 0 || h <= 0) return 1;
+    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+}
+Vector2 Canvas::size() const {
+    float s = scaleFactor();
+    return {Screen::width() / s, Screen::height() / s};
+}
+
+// ---- RectTransform
+void RectTransform::Awake() {}
+
+Canvas* RectTransform::canvas() const { return gameObject->GetComponentInParent<Canvas>(); }
+
+Rect RectTransform::rect() const {
+    if (auto* c = gameObject->GetComponent<Canvas>()) {
+        Vector2 s = c->size();
+        return {-s.x / 2, -s.y / 2, s.x, s.y};
+    }
+    Rect pr{};
+    Transform* p = transform()->parent();
+    if (p && p->gameObject->rect()) pr = p->gameObject->rect()->rect();
+    float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
+    float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
+    return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+Affine2 RectTransform::CanvasMatrix() const {
+    if (gameObject->GetComponent<Canvas>()) return Affine2{};
+    Transform* p = transform()->parent();
+    RectTransform* prt = p ? p->gameObject->rect() : nullptr;
+    Rect pr = prt ? prt->rect() : Rect{};
+    float ax0 = pr.x + pr.width * anchorMin.x, ax1 = pr.x + pr.width * anchorMax.x;
+    float ay0 = pr.y + pr.height * anchorMin.y, ay1 = pr.y + pr.height * anchorMax.y;
+    Vector2 pos{ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x, ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y};
+    const Transform& t = *transform();
+    Affine2 local = Affine2::TRS(pos, t.localEulerAngles.z, {t.localScale.x, t.localScale.y});
+    return prt ? prt->CanvasMatrix() * local : local;
+}
+
+Affine2 RectTransform::ScreenMatrix() const {
+    Canvas* c = canvas();
+    float s = c ? c->scaleFactor() : 1.f;
+    Affine2 root{s, 0, 0, s, Screen::width() * 0.5f, Screen::height() * 0.5f};
+    return root * CanvasMatrix();
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+    Vector2 l = ScreenMatrix().Inverse().Apply(screen);
+    return rect().Contains(l);
+}
+
+// ---- Button
+void Button::OnPointerDown(const PointerEventData&) {
+    if (!interactable) return;
+    held_ = true;
+    restScale_ = transform()->localScale;
+    transform()->localScale = restScale_ * pressedScale;
+}
+void Button::OnPointerUp(const PointerEventData&) {
+    if (held_) transform()->localScale = restScale_;
+    held_ = false;
+}
+void Button::OnPointerClick(const PointerEventData&) {
+    if (interactable) Click();
+}
+void Button::Click() {
+    auto listeners = onClick;  // a listener may change the list
+    for (auto& fn : listeners)
+        if (fn) fn();
+}
+
+// ---- EventSystem
+namespace {
+bool GroupsAllow(GameObject* go) {
+    for (GameObject* g = go; g; g = g->transform.parent() ? g->transform.parent()->gameObject : nullptr)
+        if (auto* cg = g->GetComponent<CanvasGroup>())
+            if (!cg->blocksRaycasts) return false;
+    return true;
+}
+bool Interactable(GameObject* go) {
+    for (GameObject* g = go; g; g = g->transform.parent() ? g->transform.parent()->gameObject : nullptr)
+        if (auto* cg = g->GetComponent<CanvasGroup>())
+            if (!cg->interactable) return false;
+    return true;
+}
+void CollectTargets(GameObject* go, std::vector<GameObject*>& out) {
+    if (!go->activeInHierarchy() || !go->rect()) return;
+    if (auto* cg = go->GetComponent<CanvasGroup>())
+        if (!cg->blocksRaycasts) return;
+    for (auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            if (g->enabled() && g->raycastTarget) {
+                out.push_back(go);
+                break;
+            }
+    for (auto* ch : go->transform.children()) CollectTargets(ch->gameObject, out);
+}
+GameObject* HandlerOf(GameObject* hit) {
+    for (GameObject* g = hit; g; g = g->transform.parent() ? g->transform.parent()->gameObject : nullptr)
+        for (auto& c : g->components())
+            if (c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return g;
+    return nullptr;
+}
+template <class F> void SendTo(GameObject* g, F f) {
+    for (size_t i = 0; i < g->components().size(); ++i) {
+        Component* c = g->components()[i].get();
+        if (auto* h = dynamic_cast<PointerHandler*>(c))
+            if (c->enabled()) f(h);
+    }
+}
+}  // namespace
+
+GameObject* EventSystem::RaycastTop(Vector2 screen) const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : Canvas::All())
+        if (c->isActiveAndEnabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::vector<GameObject*> targets;
+    for (Canvas* c : canvases) {
+        targets.clear();
+        CollectTargets(c->gameObject, targets);
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+            if ((*it)->rect()->ContainsScreenPoint(screen)) return *it;
+    }
+    return nullptr;
+}
+
+void EventSystem::Process(const FrameInput& in) {
+    bool any = !Canvas::All().empty();
+    GameObject* top = any ? RaycastTop(in.pointer) : nullptr;
+    overUI_ = top != nullptr;
+    PointerEventData ev{in.pointer};
+    if (in.pointerDown) {
+        pressed_ = nullptr;
+        GameObject* h = top ? HandlerOf(top) : nullptr;
+        if (h && GroupsAllow(h) && Interactable(h)) {
+            pressed_ = h;
+            SendTo(h, [&](PointerHandler* p) { p->OnPointerDown(ev); });
+        }
+    }
+    if (in.pointerUp && pressed_) {
+        GameObject* h = pressed_;
+        pressed_ = nullptr;
+        SendTo(h, [&](PointerHandler* p) { p->OnPointerUp(ev); });
+        GameObject* now = RaycastTop(in.pointer);
+        if (now && HandlerOf(now) == h && h->activeInHierarchy())
+            SendTo(h, [&](PointerHandler* p) { p->OnPointerClick(ev); });
+    }
+}
+
+void EventSystem::Forget(GameObject* go) {
+    if (pressed_ == go) pressed_ = nullptr;
+}
+
+// ---- helpers
+namespace UI {
+GameObject* CreateElement(Scene& s, const std::string& name, Transform* parent) {
+    GameObject* go = s.CreateObject(name, parent);
+    go->AddComponent<RectTransform>();
+    return go;
+}
+Image* CreateImage(Scene& s, const std::string& name, Transform* parent, Sprite* sprite, Color color) {
+    GameObject* go = CreateElement(s, name, parent);
+    auto* img = go->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = color;
+    return img;
+}
+Text* CreateText(Scene& s, const std::string& name, Transform* parent, const std::string& text, float fontSize,
+                 Color color) {
+    GameObject* go = CreateElement(s, name, parent);
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+void Place(RectTransform* r, Vector2 anchor, Vector2 pos, Vector2 size, Vector2 pivot) {
+    r->anchorMin = r->anchorMax = anchor;
+    r->anchoredPosition = pos;
+    r->sizeDelta = size;
+    r->pivot = pivot;
+}
+}  // namespace UI

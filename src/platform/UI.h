@@ -1,0 +1,139 @@
+#pragma once
+// The UI model: a screen-space canvas with a reference resolution, rectangles anchored in their
+// parent, groups with alpha, images, texts, buttons and pointer events.
+// Canvas units: the reference resolution (1080 x 1920 portrait) scaled to fit the screen; y up.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Input.h"
+#include "platform/Graphics.h"
+#include "platform/Object.h"
+
+class Canvas : public Component {
+public:
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;  // 0 = fit width, 1 = fit height, between: logarithmic blend
+    int sortingOrder = 0;
+    float scaleFactor() const;        // screen pixels per canvas unit
+    Vector2 size() const;             // canvas size in canvas units
+    void Awake() override;
+    static const std::vector<Canvas*>& All() { return s_all; }
+    static void ResetAll() { s_all.clear(); }
+    void OnDestroy() override;
+
+private:
+    static inline std::vector<Canvas*> s_all;
+};
+
+// Every UI object carries one; added by UI::CreateElement. Unity-style anchoring:
+// rect size = (anchorMax - anchorMin) * parentSize + sizeDelta; pivot placed at the anchor reference point
+// plus anchoredPosition.
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+
+    void Awake() override;
+    Rect rect() const;                    // relative to its own pivot, canvas units
+    Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
+    Affine2 CanvasMatrix() const;         // own space -> canvas units
+    Affine2 ScreenMatrix() const;         // own space -> screen pixels (origin bottom-left)
+    bool ContainsScreenPoint(Vector2 screen) const;
+    Canvas* canvas() const;
+    // Stretch to fill the parent.
+    void Fill() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, FilledHorizontal, FilledRadial };
+    Sprite* sprite = nullptr;  // null: a plain rectangle in color
+    Type type = Type::Simple;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 48;  // canvas units
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool bold = false;
+};
+
+struct PointerEventData {
+    Vector2 position;  // screen pixels, origin bottom-left
+};
+
+// Components that want pointer events derive from this as well.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+};
+
+class Button : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    float pressedScale = 0.94f;  // visual feedback while held
+    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    void RemoveAllListeners() { onClick.clear(); }
+    void Click();  // as if tapped
+    std::vector<std::function<void()>> onClick;
+    void OnPointerDown(const PointerEventData&) override;
+    void OnPointerUp(const PointerEventData&) override;
+    void OnPointerClick(const PointerEventData&) override;
+
+private:
+    Vector3 restScale_{1, 1, 1};
+    bool held_ = false;
+};
+
+// Routes the frame's pointer to UI handlers: a press goes to the handler above the topmost raycast
+// target under the pointer; the release goes to the same handler, and a click when released over it.
+class EventSystem {
+public:
+    explicit EventSystem(Scene& s) : scene_(s) {}
+    void Process(const FrameInput& in);
+    bool IsPointerOverGameObject() const { return overUI_; }  // this frame, at the pointer
+    static EventSystem* current() { return s_current; }
+    GameObject* RaycastTop(Vector2 screen) const;             // topmost raycast target, or null
+    void Forget(GameObject* go);
+
+private:
+    friend class Scene;
+    Scene& scene_;
+    GameObject* pressed_ = nullptr;
+    bool overUI_ = false;
+    static inline EventSystem* s_current = nullptr;
+};
+
+namespace UI {
+// A UI object with a RectTransform under parent (a canvas or another UI object).
+GameObject* CreateElement(Scene& s, const std::string& name, Transform* parent);
+Image* CreateImage(Scene& s, const std::string& name, Transform* parent, Sprite* sprite, Color color = {1, 1, 1, 1});
+Text* CreateText(Scene& s, const std::string& name, Transform* parent, const std::string& text, float fontSize,
+                 Color color = {1, 1, 1, 1});
+// Positions a rect: anchors both at anchor, given size and position.
+void Place(RectTransform* r, Vector2 anchor, Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+}  // namespace UI
