@@ -85,6 +85,7 @@ struct Affine2 {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     static Affine2 TRS(Vector2 t, float degrees, Vector2 s) {
+        if (degrees == 0) return {s.x, 0, 0, s.y, t.x, t.y};
         float r = degrees * 3.14159265358979f / 180.f, cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }

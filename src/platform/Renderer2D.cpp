@@ -56,16 +56,17 @@ void Renderer2D::Build(DrawList& out) {
         v.hw = out.width * 0.5f;
         v.hh = out.height * 0.5f;
 
+        // Creation order is the list order: one packed key (sorting order, index) sorts by both.
         keys_.clear();
         for (uint32_t i = 0; i < renderers_.size(); ++i) {
             Renderer* r = renderers_[i];
-            if (r->enabled() && r->gameObject->activeInHierarchy()) keys_.push_back({r->sortingOrder, i});
+            if (r->enabled() && r->gameObject->activeInHierarchy())
+                keys_.push_back(((uint64_t)((uint32_t)r->sortingOrder ^ 0x80000000u) << 32) | i);
         }
-        // Creation order is the list order, so a stable sort by sorting order gives both keys.
-        std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.order < b.order; });
+        if (!std::is_sorted(keys_.begin(), keys_.end())) std::sort(keys_.begin(), keys_.end());
         out.items.reserve(keys_.size() + 64);
-        for (const Key& k : keys_) {
-            Renderer* r = renderers_[k.index];
+        for (uint64_t k : keys_) {
+            Renderer* r = renderers_[(uint32_t)k];
             Affine2 m = r->transform()->WorldMatrix();
             if (r->kind == Renderer::Kind::Sprite) {
                 auto* s = static_cast<SpriteRenderer*>(r);

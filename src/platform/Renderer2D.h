@@ -1,6 +1,7 @@
 #pragma once
 // Builds the frame's draw list: world renderers sorted by sorting order then creation order, then the
 // canvases by their sorting order, each in hierarchy order.
+#include <cstdint>
 #include <vector>
 
 #include "platform/DrawList.h"
@@ -19,6 +20,5 @@ private:
     void BuildUI(DrawList& out);
     void VisitUI(GameObject* go, const Affine2& parent, float alpha, DrawList& out, int canvasOrder);
     std::vector<Renderer*> renderers_;
-    struct Key { int order; uint32_t index; };
-    std::vector<Key> keys_;
+    std::vector<uint64_t> keys_;
 };
