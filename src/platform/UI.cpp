@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 
 // ---- Canvas
 void Canvas::Awake() { s_all.push_back(this); }
@@ -140,10 +141,19 @@ GameObject* EventSystem::RaycastTop(Vector2 screen) const {
     return nullptr;
 }
 
+bool EventSystem::IsPointerOverGameObject() const {
+    if (overFrame_ != Time::frameCount()) {
+        overFrame_ = Time::frameCount();
+        overUI_ = RaycastTop(pointer_) != nullptr;
+    }
+    return overUI_;
+}
+
 void EventSystem::Process(const FrameInput& in) {
-    bool any = !Canvas::All().empty();
-    GameObject* top = any ? RaycastTop(in.pointer) : nullptr;
-    overUI_ = top != nullptr;
+    pointer_ = in.pointer;
+    overFrame_ = -1;
+    if (!in.pointerDown && !in.pointerUp) return;  // nothing to route; hover is asked for lazily
+    GameObject* top = RaycastTop(in.pointer);
     PointerEventData ev{in.pointer};
     if (in.pointerDown) {
         pressed_ = nullptr;

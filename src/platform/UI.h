@@ -115,7 +115,7 @@ class EventSystem {
 public:
     explicit EventSystem(Scene& s) : scene_(s) {}
     void Process(const FrameInput& in);
-    bool IsPointerOverGameObject() const { return overUI_; }  // this frame, at the pointer
+    bool IsPointerOverGameObject() const;  // this frame, at the pointer (computed on first ask)
     static EventSystem* current() { return s_current; }
     GameObject* RaycastTop(Vector2 screen) const;             // topmost raycast target, or null
     void Forget(GameObject* go);
@@ -124,7 +124,9 @@ private:
     friend class Scene;
     Scene& scene_;
     GameObject* pressed_ = nullptr;
-    bool overUI_ = false;
+    Vector2 pointer_;
+    mutable int overFrame_ = -1;
+    mutable bool overUI_ = false;
     static inline EventSystem* s_current = nullptr;
 };
 
