@@ -1,0 +1,126 @@
+#include "platform/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+#include <type_traits>
+
+namespace {
+using Options = CommandLine::Options;
+using Apply = std::function<std::string(Options&, const std::string&)>;
+
+// ---- How a row stores its value
+Apply Flag(bool Options::*field) {
+    return [field](Options& o, const std::string&) { o.*field = true; return std::string(); };
+}
+
+Apply Text(std::string Options::*field) {
+    return [field](Options& o, const std::string& v) {
+        if (v.empty()) return std::string("needs a non-empty value");
+        o.*field = v;
+        return std::string();
+    };
+}
+
+template <class T> std::string Expected(T lo, T hi) {
+    const char* kind = std::is_integral_v<T> ? "a whole number" : "a number";
+    if (hi == std::numeric_limits<T>::max()) return std::string("expected ") + kind + " >= " + std::to_string(lo);
+    return std::string("expected ") + kind + " from " + std::to_string(lo) + " to " + std::to_string(hi);
+}
+
+// Whole text must be the number: "5x", " 5", "+5" and "" are refused, as is anything out of range.
+template <class T> std::string ReadNumber(const std::string& v, T lo, T hi, T& out) {
+    T n{};
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < lo || n > hi)
+        return "'" + v + "' is not valid (" + Expected(lo, hi) + ")";
+    out = n;
+    return "";
+}
+
+template <class T> Apply Number(T Options::*field, T lo, T hi = std::numeric_limits<T>::max()) {
+    return [=](Options& o, const std::string& v) { return ReadNumber(v, lo, hi, o.*field); };
+}
+
+template <class T> Apply Number(std::optional<T> Options::*field, T lo, T hi = std::numeric_limits<T>::max()) {
+    return [=](Options& o, const std::string& v) {
+        T n{};
+        std::string err = ReadNumber(v, lo, hi, n);
+        if (err.empty()) o.*field = n;
+        return err;
+    };
+}
+
+const CommandLine::Spec* Find(const std::string& name) {
+    for (const auto& s : CommandLine::Table())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+}  // namespace
+
+const std::vector<CommandLine::Spec>& CommandLine::Table() {
+    static const std::vector<Spec> table = {
+        {"--help", nullptr, "show this list and exit", Flag(&Options::help)},
+        {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no display needed)",
+         Flag(&Options::headless)},
+        {"--frames", "N", "stop after N frames", Number(&Options::frames, 1L)},
+        {"--data-dir", "DIR", "keep stored preferences and other files in DIR (default: the per-user data folder)",
+         Text(&Options::dataDir)},
+        {"--seed", "S", "seed of the shared random generator (default: from the clock)",
+         Number(&Options::seed, 0u, std::numeric_limits<uint32_t>::max())},
+        {"--screenshot", "FILE", "render offscreen (no display needed) and write the last frame to FILE as PNG",
+         Text(&Options::screenshot)},
+    };
+    return table;
+}
+
+std::string CommandLine::Parse(const std::vector<std::string>& args, Options& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+        }
+        if (name == "-h") name = "--help";
+        const Spec* spec = Find(name);
+        if (!spec) {
+            if (arg.rfind("-", 0) == 0) return "unknown option '" + name + "' (see --help)";
+            return "unexpected argument '" + arg + "' (see --help)";
+        }
+        if (!spec->value) {
+            if (inlineValue) return name + " takes no value";
+        } else if (!inlineValue) {
+            // The next argument is the value, unless it is the next option.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return name + " needs a value (" + spec->value + ")";
+            value = args[++i];
+        }
+        std::string err = spec->apply(out, value);
+        if (!err.empty()) return name + ": " + err;
+    }
+    if (out.headless && !out.screenshot.empty())
+        return "--screenshot renders with SDL and cannot be combined with --headless";
+    return "";
+}
+
+std::string CommandLine::Parse(int argc, char** argv, Options& out) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args, out);
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+    std::string u = "Usage: " + program + " [options]\n\nOptions:\n";
+    for (const auto& s : Table()) {
+        std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += "  ";
+        u += left + s.help + "\n";
+    }
+    return u;
+}

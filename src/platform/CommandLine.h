@@ -1,0 +1,35 @@
+#pragma once
+// The command line of `nubra`: one table of options that both the parser and --help read. An option is
+// one row of the table in CommandLine.cpp plus its field in Options.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CommandLine {
+public:
+    struct Options {
+        bool help = false;
+        bool headless = false;         // no window: the deterministic backend
+        long frames = 0;               // stop after this many frames; 0 = no limit
+        std::string dataDir;           // empty: SDL's per-user preference path
+        std::optional<uint32_t> seed;  // none: seeded from the clock
+        std::string screenshot;        // PNG of the last frame, rendered offscreen; empty = none
+    };
+
+    // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.
+    struct Spec {
+        const char* name;   // "--frames"
+        const char* value;  // placeholder for --help ("N"); null for a flag
+        const char* help;
+        std::function<std::string(Options&, const std::string&)> apply;
+    };
+    static const std::vector<Spec>& Table();
+
+    // Reads the arguments after the program name into out. Returns "" on success, else one line for
+    // stderr. "--name value" and "--name=value" are both accepted; a later repeat wins.
+    static std::string Parse(const std::vector<std::string>& args, Options& out);
+    static std::string Parse(int argc, char** argv, Options& out);
+    static std::string Usage(const std::string& program);
+};

@@ -1,0 +1,462 @@
+// SDL2 backend.
+//   Start-up and shut-down · Frame pacing and events · The pointer · Drawing · Frames kept for screenshots
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlTextRenderer.h"
+#include "platform/sdl/XdgUrlOpener.h"
+
+namespace {
+// The scene marks UI items with layers from here up (world items carry their sorting order); the
+// grey-out applies to the world only.
+constexpr int kFirstUiLayer = 100000;
+constexpr double kMaxFrameTime = 0.1;  // a stall must not make the game jump
+
+double PerformanceSeconds() {
+    static const double freq = (double)SDL_GetPerformanceFrequency();
+    return (double)SDL_GetPerformanceCounter() / freq;
+}
+
+Uint8 ToByte(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255.f); }
+
+Color Greyed(Color c, float g) {
+    float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {c.r + (l - c.r) * g, c.g + (l - c.g) * g, c.b + (l - c.b) * g, c.a};
+}
+}  // namespace
+
+// ---- Start-up and shut-down
+SdlBackend::SdlBackend() : SdlBackend(Config{}) {}
+
+SdlBackend::SdlBackend(const Config& config) : config_(config) {
+    keepFrames_ = config_.offscreen;
+    if (!Init()) Log::Error("SDL backend unavailable; nothing will be shown");
+}
+
+bool SdlBackend::Init() {
+    if (config_.offscreen) {
+        // Overrides SDL_VIDEODRIVER from the environment: offscreen means no display, whatever is set.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // We read touch ourselves; synthesised mouse events would double every tap.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
+        return false;
+    }
+    videoInit_ = true;
+
+    int w = std::max(config_.width, 1), h = std::max(config_.height, 1);
+    Uint32 flags = config_.offscreen ? 0 : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!config_.offscreen) {
+        // A 960-high window does not fit every laptop screen: shrink it, keeping the portrait shape.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h * 9 / 10) {
+            int nh = usable.h * 9 / 10;
+            w = std::max(1, w * nh / h);
+            h = nh;
+        }
+    }
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        Log::Error(std::string("SDL window could not be made: ") + SDL_GetError());
+        return false;
+    }
+    if (!config_.offscreen) SDL_SetWindowMinimumSize(window_, 180, 320);
+
+    if (config_.offscreen) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) {
+            Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!renderer_) {
+        Log::Error(std::string("SDL renderer could not be made: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RefreshSize();
+
+    text_ = std::make_unique<SdlTextRenderer>(renderer_);
+    if (config_.audio && !config_.offscreen) {
+        audio_ = std::make_unique<SdlAudioDevice>();
+        if (audio_->Open()) {
+            Audio::SetDevice(audio_.get());
+            audio_->SetMasterVolume(AudioListener::volume());
+        } else {
+            audio_.reset();  // Open logged why; the recording device stays in place
+        }
+    }
+    Time::SetRealClock(&PerformanceSeconds);
+    if (!config_.offscreen) Application::SetUrlOpener(&OpenUrlWithXdgOpen);
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
+    audio_.reset();
+    if (window_ && !config_.offscreen) Application::SetUrlOpener(nullptr);
+    if (renderer_) Time::SetRealClock(nullptr);
+    text_.reset();
+    for (auto& [t, c] : textures_) {
+        if (c.tex) SDL_DestroyTexture(c.tex);
+        if (c.grey) SDL_DestroyTexture(c.grey);
+    }
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (config_.offscreen) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+}
+
+void SdlBackend::RefreshSize() {
+    if (!window_) return;
+    SDL_GetWindowSize(window_, &winW_, &winH_);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &drawW_, &drawH_) != 0) {
+        drawW_ = winW_;
+        drawH_ = winH_;
+    }
+    float dpi = 160;
+    float ddpi = 0;
+    if (!config_.offscreen && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        dpi = ddpi;
+    Screen::Set(drawW_, drawH_, dpi);
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window_ || config_.offscreen) return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warn(std::string("fullscreen switch failed: ") + SDL_GetError());
+    RefreshSize();
+}
+
+// ---- Frame pacing and events
+void SdlBackend::WaitForFrameSlot() {
+    if (!lastFrameStart_) return;
+    int fps = Application::targetFrameRate;
+    if (fps <= 0 || fps > 60) fps = 60;
+    double target = 1.0 / fps;
+    // With vsync the present already waited for the display; allow frames a little early so timer
+    // jitter does not add a second wait on a 60 Hz display.
+    if (vsync_) target -= 0.002;
+    const double freq = (double)SDL_GetPerformanceFrequency();
+    for (;;) {
+        double left = target - (double)(SDL_GetPerformanceCounter() - lastFrameStart_) / freq;
+        if (left <= 0) break;
+        if (left > 0.002) SDL_Delay((Uint32)((left - 0.001) * 1000));  // the last millisecond is spun
+    }
+}
+
+double SdlBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
+    events = {};
+    if (background_) SDL_WaitEventTimeout(nullptr, 250);  // nothing to draw: sleep until something happens
+    else WaitForFrameSlot();
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = lastFrameStart_ ? (double)(now - lastFrameStart_) / (double)SDL_GetPerformanceFrequency() : 1.0 / 60;
+    lastFrameStart_ = now;
+
+    input_.pointerDown = input_.pointerUp = input_.back = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, events);
+    input_.pointerHeld = held_;
+    input = input_;
+    return std::clamp(dt, 0.0, kMaxFrameTime);
+}
+
+void SdlBackend::GoBackground(BackendEvents& events) {
+    if (background_) return;
+    background_ = true;
+    events.background = true;
+    // A phone cancels touches when the app leaves; a drag must not stay stuck.
+    if (held_) {
+        held_ = false;
+        fingerDown_ = false;
+        input_.pointerUp = true;
+    }
+}
+
+void SdlBackend::GoForeground(BackendEvents& events) {
+    if (!background_) return;
+    background_ = false;
+    events.foreground = true;
+    lastFrameStart_ = SDL_GetPerformanceCounter();  // the time away is not a frame
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: events.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: GoBackground(events); break;
+        case SDL_APP_DIDENTERFOREGROUND: GoForeground(events); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: GoBackground(events); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:  // a minimised window may come back maximised
+                    GoForeground(events);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.back = true;
+            else if (k == SDLK_F11) ToggleFullscreen();
+            else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) ToggleFullscreen();
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            PointerPress(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            PointerRelease(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            PointerMove(e.motion.x, e.motion.y);
+            break;
+        // Touch coordinates are fractions of the window; the window maps to the drawable exactly.
+        case SDL_FINGERDOWN:
+            if (held_ || fingerDown_) break;  // one pointer: a second finger or a held mouse wins nothing
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            PointerPress(e.tfinger.x * winW_, e.tfinger.y * winH_);
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) PointerMove(e.tfinger.x * winW_, e.tfinger.y * winH_);
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            PointerRelease(e.tfinger.x * winW_, e.tfinger.y * winH_);
+            fingerDown_ = false;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture of the renderer is gone; they upload again from their CPU pixels.
+            for (auto& [t, c] : textures_) {
+                if (c.tex) SDL_DestroyTexture(c.tex);
+                if (c.grey) SDL_DestroyTexture(c.grey);
+            }
+            textures_.clear();
+            text_ = std::make_unique<SdlTextRenderer>(renderer_);
+            break;
+        default: break;
+    }
+}
+
+// ---- The pointer (screen pixels of the drawable, origin bottom-left, y up)
+Vector2 SdlBackend::WindowToScreen(float wx, float wy) const {
+    float sx = winW_ > 0 ? (float)drawW_ / winW_ : 1.f;
+    float sy = winH_ > 0 ? (float)drawH_ / winH_ : 1.f;
+    return {wx * sx, drawH_ - wy * sy};
+}
+
+void SdlBackend::PointerPress(float x, float y) {
+    input_.pointer = WindowToScreen(x, y);
+    input_.pointerDown = true;
+    held_ = true;
+}
+
+void SdlBackend::PointerMove(float x, float y) { input_.pointer = WindowToScreen(x, y); }
+
+void SdlBackend::PointerRelease(float x, float y) {
+    input_.pointer = WindowToScreen(x, y);
+    if (!held_) return;
+    held_ = false;
+    input_.pointerUp = true;  // with a press in the same frame both are set
+}
+
+// ---- Drawing
+SDL_Texture* SdlBackend::Upload(const Texture* t, bool grey) {
+    if (t->width <= 0 || t->height <= 0 || t->pixels.size() < (size_t)t->width * t->height) return nullptr;
+    CachedTexture& c = textures_[t];
+    bool fresh = c.tex && c.version == t->version && c.data == t->pixels.data() && c.w == t->width &&
+                 c.h == t->height;
+    if (!fresh) {
+        if (c.tex && (c.w != t->width || c.h != t->height)) {
+            SDL_DestroyTexture(c.tex);
+            c.tex = nullptr;
+            if (c.grey) SDL_DestroyTexture(c.grey);
+            c.grey = nullptr;
+        }
+        if (!c.tex) {
+            // RGBA32 names the byte order r, g, b, a in memory, which is how Color32 is laid out.
+            c.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+            if (!c.tex) {
+                Log::Warn(std::string("texture upload failed (") + t->name + "): " + SDL_GetError());
+                textures_.erase(t);
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+            c.smooth = !t->smooth;  // forces the scale mode below
+        }
+        SDL_UpdateTexture(c.tex, nullptr, t->pixels.data(), t->width * 4);
+        c.version = t->version;
+        c.data = t->pixels.data();
+        c.w = t->width;
+        c.h = t->height;
+        c.greyVersion = 0;
+    }
+    if (c.smooth != t->smooth) {
+        c.smooth = t->smooth;
+        SDL_SetTextureScaleMode(c.tex, t->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (c.grey) SDL_SetTextureScaleMode(c.grey, t->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    if (!grey) return c.tex;
+    if (!c.grey || c.greyVersion != c.version) {
+        if (!c.grey) {
+            c.grey = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+            if (!c.grey) return c.tex;
+            SDL_SetTextureBlendMode(c.grey, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(c.grey, t->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        std::vector<Color32> px(t->pixels.begin(), t->pixels.begin() + (size_t)t->width * t->height);
+        for (auto& p : px) {
+            auto l = (uint8_t)std::lround(0.299f * p.r + 0.587f * p.g + 0.114f * p.b);
+            p.r = p.g = p.b = l;
+        }
+        SDL_UpdateTexture(c.grey, nullptr, px.data(), t->width * 4);
+        c.greyVersion = c.version;
+    }
+    return c.grey;
+}
+
+void SdlBackend::FlushQuads(SDL_Texture* tex) {
+    if (verts_.empty()) return;
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), (int)verts_.size(), indices_.data(), (int)indices_.size());
+    verts_.clear();
+    indices_.clear();
+}
+
+// The grey-out is done without shaders: a world quad mixes its tint toward grey, and a textured one is
+// drawn with a grey copy of its texture laid over the original at the grey-out's strength (the
+// original alone at 0, the copy alone at 1).
+void SdlBackend::Present(const DrawList& list) {
+    if (!renderer_) return;
+    const Color& cc = list.clearColor;
+    SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
+    SDL_RenderClear(renderer_);
+    const float grey = std::clamp(list.grayscale, 0.f, 1.f);
+
+    SDL_Texture* batch = nullptr;
+    auto addQuad = [&](SDL_Texture* tex, const DrawQuad& q, float greyTint, float alphaScale) {
+        if (!verts_.empty() && tex != batch) FlushQuads(batch);
+        batch = tex;
+        int base = (int)verts_.size();
+        for (int i = 0; i < 4; ++i) {
+            Color c = greyTint > 0 ? Greyed(q.color[i], greyTint) : q.color[i];
+            SDL_Vertex v;
+            v.position = {q.corner[i].x, q.corner[i].y};
+            v.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alphaScale)};
+            v.tex_coord = {q.uv[i].x, q.uv[i].y};
+            verts_.push_back(v);
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        for (int i : idx) indices_.push_back(base + i);
+    };
+
+    for (const DrawItem& item : list.items) {
+        bool world = item.layer < kFirstUiLayer;
+        float g = world ? grey : 0.f;
+        if (item.kind == DrawItem::Kind::Quad) {
+            const DrawQuad& q = item.quad;
+            if (!q.texture) {
+                addQuad(nullptr, q, g, 1.f);
+                continue;
+            }
+            if (g < 1.f) {
+                SDL_Texture* tex = Upload(q.texture, false);
+                if (!tex) continue;
+                addQuad(tex, q, g, 1.f);
+            }
+            if (g > 0.f) {
+                SDL_Texture* gt = Upload(q.texture, true);
+                if (!gt) continue;
+                addQuad(gt, q, g, g < 1.f ? g : 1.f);
+            }
+        } else {
+            FlushQuads(batch);
+            if (!text_) continue;
+            if (g > 0) {
+                DrawText t = item.text;
+                t.color = Greyed(t.color, g);
+                text_->Draw(t);
+            } else {
+                text_->Draw(item.text);
+            }
+        }
+    }
+    FlushQuads(batch);
+
+    // Read before presenting: after SDL_RenderPresent the back buffer's content is undefined.
+    if (keepFrames_) {
+        frameW_ = drawW_;
+        frameH_ = drawH_;
+        frameRgba_.resize((size_t)frameW_ * frameH_ * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frameRgba_.data(), frameW_ * 4) != 0) {
+            Log::Warn(std::string("frame read-back failed: ") + SDL_GetError());
+            frameW_ = frameH_ = 0;
+            frameRgba_.clear();
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+// ---- Frames kept for screenshots
+bool SdlBackend::ReadLastFrame(Texture& out) const {
+    if (frameW_ <= 0 || frameH_ <= 0) return false;
+    out.width = frameW_;
+    out.height = frameH_;
+    out.pixels.resize((size_t)frameW_ * frameH_);
+    std::memcpy(out.pixels.data(), frameRgba_.data(), frameRgba_.size());
+    out.Apply();
+    return true;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
+    if (frameW_ <= 0 || frameH_ <= 0) {
+        Log::Error("screenshot: no frame was kept to write to " + pngPath);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frameRgba_.data(), frameW_, frameH_, 32, frameW_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!ok) Log::Error("screenshot: cannot write " + pngPath + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The real backend: an SDL2 window and renderer, text through SdlTextRenderer, sound through
+// SdlAudioDevice, mouse and touch as the one pointer.
+//   Window mode: a resizable, high-DPI aware portrait window; width()/height() are drawable pixels.
+//   Offscreen mode: SDL's "offscreen" video driver with the software renderer, no display needed; every
+//   presented frame is read back so SaveScreenshot and ReadLastFrame can return it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Graphics.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct SDL_Vertex;
+class SdlTextRenderer;
+class SdlAudioDevice;
+
+class SdlBackend : public Backend {
+public:
+    struct Config {
+        int width = 540, height = 960;  // window size in window coordinates
+        bool offscreen = false;
+        bool audio = true;              // open the mixer (never in offscreen mode)
+        std::string title = "Nubra";
+    };
+    SdlBackend();
+    explicit SdlBackend(const Config& config);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when SDL, the window or the renderer could not be made (the reason was logged).
+    bool ok() const { return renderer_ != nullptr; }
+
+    double BeginFrame(FrameInput& input, BackendEvents& events) override;
+    void Present(const DrawList& list) override;
+    int width() const override { return drawW_; }
+    int height() const override { return drawH_; }
+    bool SaveScreenshot(const std::string& pngPath) override;
+
+    // The last presented frame (row 0 at the top); false before the first frame or when frames are
+    // not kept (window mode without KeepFrames).
+    bool ReadLastFrame(Texture& out) const;
+    void KeepFrames(bool keep) { keepFrames_ = keep; }
+    bool offscreen() const { return config_.offscreen; }
+    void ToggleFullscreen();
+
+private:
+    struct CachedTexture {
+        SDL_Texture* tex = nullptr;
+        SDL_Texture* grey = nullptr;  // made on demand for the grey-out
+        uint32_t version = 0;
+        uint32_t greyVersion = 0;
+        int w = 0, h = 0;
+        const void* data = nullptr;   // pixel storage the upload came from (guards against reused addresses)
+        bool smooth = true;
+    };
+    bool Init();
+    void HandleEvent(const SDL_Event& e, BackendEvents& events);
+    void PointerPress(float x, float y);
+    void PointerMove(float x, float y);
+    void PointerRelease(float x, float y);
+    Vector2 WindowToScreen(float wx, float wy) const;
+    void RefreshSize();
+    void WaitForFrameSlot();
+    SDL_Texture* Upload(const Texture* t, bool grey);
+    void FlushQuads(SDL_Texture* tex);
+    void GoBackground(BackendEvents& events);
+    void GoForeground(BackendEvents& events);
+
+    Config config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool videoInit_ = false;
+    int drawW_ = 0, drawH_ = 0;  // drawable pixels
+    int winW_ = 0, winH_ = 0;    // window coordinates (differ on high-DPI displays)
+
+    std::unique_ptr<SdlTextRenderer> text_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    std::unordered_map<const Texture*, CachedTexture> textures_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+
+    // Frame pacing (performance-counter ticks).
+    uint64_t lastFrameStart_ = 0;
+    bool background_ = false;
+
+    // The one pointer: mouse button 1, or the first finger while touch is in use.
+    FrameInput input_;
+    bool held_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;
+
+    bool keepFrames_ = false;
+    int frameW_ = 0, frameH_ = 0;
+    std::vector<uint8_t> frameRgba_;  // last presented frame, RGBA bytes, row 0 at the top
+};

@@ -1,0 +1,167 @@
+#include "platform/sdl/SdlTextRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace {
+// Larger runs are drawn scaled up from this size: a huge glyph texture per frame of a scale tween
+// would cost more than the blur is worth.
+constexpr int kMaxRenderSize = 256;
+
+Uint8 ToByte(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255.f); }
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = s.find('\n', start);
+        if (nl == std::string::npos) { out.push_back(s.substr(start)); break; }
+        out.push_back(s.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return out;
+}
+}  // namespace
+
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("text: SDL2_ttf could not start (") + TTF_GetError() + "); texts are not drawn");
+        return;
+    }
+    ttfInit_ = true;
+    ok_ = Font(16, false) != nullptr;
+}
+
+SdlTextRenderer::~SdlTextRenderer() {
+    for (auto& [key, line] : lines_)
+        if (line.tex) SDL_DestroyTexture(line.tex);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ttfInit_) TTF_Quit();
+}
+
+TTF_Font* SdlTextRenderer::Font(int size, bool bold) {
+    int key = size * 2 + (bold ? 1 : 0);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) {
+        fontLru_.remove(key);
+        fontLru_.push_front(key);
+        return it->second;
+    }
+    TTF_Font* f = TTF_OpenFont(bold ? kBoldFont : kRegularFont, size);
+    if (!f && bold) {
+        if (!warnedBold_) Log::Warn(std::string("text: bold font missing, using the regular one: ") + TTF_GetError());
+        warnedBold_ = true;
+        f = TTF_OpenFont(kRegularFont, size);
+    }
+    if (!f) {
+        // Remember the failure (null entry) so a missing font logs once, not once per frame.
+        if (!warnedMissing_) Log::Error(std::string("text: cannot open ") + kRegularFont + ": " + TTF_GetError());
+        warnedMissing_ = true;
+        ok_ = false;
+        fonts_[key] = nullptr;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    fontLru_.push_front(key);
+    while (fontLru_.size() > kMaxFonts) {
+        int old = fontLru_.back();
+        fontLru_.pop_back();
+        // Lines made with the dropped font stay valid: they are textures already.
+        if (fonts_[old]) TTF_CloseFont(fonts_[old]);
+        fonts_.erase(old);
+    }
+    return f;
+}
+
+const SdlTextRenderer::Line* SdlTextRenderer::GetLine(const std::string& text, int size, bool bold) {
+    std::string key;
+    key.reserve(text.size() + 8);
+    key += std::to_string(size);
+    key += bold ? 'b' : 'r';
+    key += '|';
+    key += text;
+    auto it = lines_.find(key);
+    if (it != lines_.end()) {
+        lineLru_.splice(lineLru_.begin(), lineLru_, it->second.lru);
+        return &it->second;
+    }
+    TTF_Font* font = Font(size, bold);
+    if (!font) return nullptr;
+    Line line;
+    line.h = TTF_FontLineSkip(font);
+    if (!text.empty()) {
+        SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surf) {
+            Log::Warn(std::string("text: cannot render a line: ") + TTF_GetError());
+            return nullptr;
+        }
+        line.tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        line.w = surf->w;
+        SDL_FreeSurface(surf);
+        if (line.tex) {
+            SDL_SetTextureBlendMode(line.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(line.tex, SDL_ScaleModeLinear);
+        }
+    }
+    lineLru_.push_front(key);
+    line.lru = lineLru_.begin();
+    auto [pos, inserted] = lines_.emplace(key, line);
+    while (lines_.size() > kMaxLines) {
+        auto old = lines_.find(lineLru_.back());
+        if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+        lines_.erase(old);
+        lineLru_.pop_back();
+    }
+    return &pos->second;
+}
+
+void SdlTextRenderer::Draw(const DrawText& t) {
+    if (t.text.empty() || t.color.a <= 0 || t.pixelSize <= 0.5f) return;
+    int size = std::clamp((int)std::lround(t.pixelSize), 1, kMaxRenderSize);
+    float scale = t.pixelSize / (float)size;  // 1 except beyond kMaxRenderSize
+
+    std::vector<std::string> lines = SplitLines(t.text);
+    std::vector<const Line*> made;
+    made.reserve(lines.size());
+    float totalH = 0;
+    for (auto& s : lines) {
+        const Line* l = GetLine(s, size, t.bold);
+        if (!l) return;
+        made.push_back(l);
+        totalH += l->h * scale;
+    }
+
+    int col = (int)t.align % 3;  // 0 left, 1 centre, 2 right
+    int row = (int)t.align / 3;  // 0 upper, 1 middle, 2 lower
+    float y = t.box.y;
+    if (row == 1) y += (t.box.height - totalH) * 0.5f;
+    if (row == 2) y += t.box.height - totalH;
+    SDL_FPoint centre{t.box.x + t.box.width * 0.5f, t.box.y + t.box.height * 0.5f};
+
+    for (const Line* l : made) {
+        float w = l->w * scale, h = l->h * scale;
+        if (l->tex) {
+            float x = t.box.x;
+            if (col == 1) x += (t.box.width - w) * 0.5f;
+            if (col == 2) x += t.box.width - w;
+            SDL_FRect dst{x, y, w, h};
+            SDL_SetTextureColorMod(l->tex, ToByte(t.color.r), ToByte(t.color.g), ToByte(t.color.b));
+            SDL_SetTextureAlphaMod(l->tex, ToByte(t.color.a));
+            if (t.rotation == 0) {
+                SDL_RenderCopyF(renderer_, l->tex, nullptr, &dst);
+            } else {
+                SDL_FPoint pivot{centre.x - x, centre.y - y};  // relative to the line's rectangle
+                SDL_RenderCopyExF(renderer_, l->tex, nullptr, &dst, t.rotation, &pivot, SDL_FLIP_NONE);
+            }
+        }
+        y += h;
+    }
+}
