@@ -175,11 +175,16 @@ void SdlBackend::WaitForFrameSlot() {
 
 double SdlBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     events = {};
-    if (background_) SDL_WaitEventTimeout(nullptr, 250);  // nothing to draw: sleep until something happens
-    else WaitForFrameSlot();
-    uint64_t now = SDL_GetPerformanceCounter();
-    double dt = lastFrameStart_ ? (double)(now - lastFrameStart_) / (double)SDL_GetPerformanceFrequency() : 1.0 / 60;
-    lastFrameStart_ = now;
+    double dt = 1.0 / 60;
+    if (config_.offscreen) {
+        // Nobody watches an offscreen run: no pacing, and fixed frames so a seeded screenshot repeats.
+    } else {
+        if (background_) SDL_WaitEventTimeout(nullptr, 250);  // nothing to draw: sleep until something happens
+        else WaitForFrameSlot();
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (lastFrameStart_) dt = (double)(now - lastFrameStart_) / (double)SDL_GetPerformanceFrequency();
+        lastFrameStart_ = now;
+    }
 
     input_.pointerDown = input_.pointerUp = input_.back = false;
     SDL_Event e;

@@ -2,8 +2,8 @@
 // The real backend: an SDL2 window and renderer, text through SdlTextRenderer, sound through
 // SdlAudioDevice, mouse and touch as the one pointer.
 //   Window mode: a resizable, high-DPI aware portrait window; width()/height() are drawable pixels.
-//   Offscreen mode: SDL's "offscreen" video driver with the software renderer, no display needed; every
-//   presented frame is read back so SaveScreenshot and ReadLastFrame can return it.
+//   Offscreen mode: SDL's "offscreen" video driver with the software renderer, no display needed; fixed
+//   1/60 s frames without pacing; every presented frame is read back for SaveScreenshot and ReadLastFrame.
 #include <cstdint>
 #include <memory>
 #include <string>

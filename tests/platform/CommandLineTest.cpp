@@ -1,0 +1,154 @@
+// The `nubra` command line: the parser's table of cases, and the executable run for real.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "EngineTestUtil.h"
+#include "platform/CommandLine.h"
+
+extern char** environ;
+
+namespace {
+using Options = CommandLine::Options;
+
+struct Case {
+    std::vector<std::string> args;
+    std::string error;  // part of the message; empty: must parse
+    Options want{};     // compared when it parses
+};
+
+Options With(std::function<void(Options&)> f) {
+    Options o;
+    f(o);
+    return o;
+}
+
+void ExpectSame(const Options& got, const Options& want, const std::string& label) {
+    EXPECT_EQ(got.help, want.help) << label;
+    EXPECT_EQ(got.headless, want.headless) << label;
+    EXPECT_EQ(got.frames, want.frames) << label;
+    EXPECT_EQ(got.dataDir, want.dataDir) << label;
+    EXPECT_EQ(got.seed, want.seed) << label;
+    EXPECT_EQ(got.screenshot, want.screenshot) << label;
+}
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string s;
+    for (auto& a : v) s += (s.empty() ? "" : " ") + a;
+    return "[" + s + "]";
+}
+}  // namespace
+
+TEST(CommandLine, ParsesGoodArgumentsAndNamesWhatIsWrongWithBadOnes) {
+    const std::vector<Case> cases = {
+        {{}, "", {}},
+        {{"--headless", "--frames", "5"}, "", With([](Options& o) { o.headless = true; o.frames = 5; })},
+        {{"--frames=7"}, "", With([](Options& o) { o.frames = 7; })},
+        {{"--frames", "3", "--frames", "9"}, "", With([](Options& o) { o.frames = 9; })},
+        {{"--data-dir", "/tmp/a b"}, "", With([](Options& o) { o.dataDir = "/tmp/a b"; })},
+        {{"--seed", "0"}, "", With([](Options& o) { o.seed = 0u; })},
+        {{"--seed", "4294967295"}, "", With([](Options& o) { o.seed = 4294967295u; })},
+        {{"--screenshot", "shot.png", "--frames", "30"}, "",
+         With([](Options& o) { o.screenshot = "shot.png"; o.frames = 30; })},
+        {{"--help"}, "", With([](Options& o) { o.help = true; })},
+        {{"-h"}, "", With([](Options& o) { o.help = true; })},
+
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "--headless"}, "--frames needs a value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir="}, "non-empty"},
+        {{"--frames", "abc"}, "--frames: 'abc' is not valid"},
+        {{"--frames", "5x"}, "'5x' is not valid"},
+        {{"--frames", " 5"}, "is not valid"},
+        {{"--frames", "0"}, ">= 1"},
+        {{"--frames", "-3"}, "'-3' is not valid"},
+        {{"--frames", "99999999999999999999999"}, "is not valid"},
+        {{"--seed", "4294967296"}, "--seed: '4294967296' is not valid"},
+        {{"--seed", "-1"}, "--seed: '-1' is not valid"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--headless", "--screenshot", "x.png"}, "cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        Options got;
+        std::string err = CommandLine::Parse(c.args, got);
+        if (c.error.empty()) {
+            EXPECT_EQ(err, "") << Join(c.args);
+            ExpectSame(got, c.want, Join(c.args));
+        } else {
+            EXPECT_NE(err.find(c.error), std::string::npos) << Join(c.args) << " gave: " << err;
+        }
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    std::string usage = CommandLine::Usage("nubra");
+    for (const auto& spec : CommandLine::Table()) EXPECT_NE(usage.find(spec.name), std::string::npos) << spec.name;
+}
+
+namespace {
+// Runs the built executable with no display, its stderr kept in a file; returns the exit status.
+int RunNubra(const std::vector<std::string>& args, const std::string& errFile) {
+    std::vector<std::string> argvS{NUBRA_EXE};
+    argvS.insert(argvS.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvS) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envS;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        envS.push_back(v);
+    }
+    envS.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (auto& e : envS) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1000 - rc;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+TEST(NubraExecutable, RunsHeadlessWithoutADisplayAndRefusesUnknownOptions) {
+    namespace fs = std::filesystem;
+    std::string dir = FreshDir("exe");
+    std::string err = dir + "/stderr.txt";
+
+    EXPECT_EQ(RunNubra({"--headless", "--frames", "5", "--data-dir", dir + "/data"}, err), 0) << ReadAll(err);
+    EXPECT_TRUE(fs::exists(dir + "/data/prefs.json")) << "preferences are saved on the way out";
+
+    std::string shot = dir + "/shot.png";
+    EXPECT_EQ(RunNubra({"--screenshot", shot, "--frames", "3", "--data-dir", dir + "/data"}, err), 0) << ReadAll(err);
+    EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u) << "the demo frame is written without a display";
+
+    EXPECT_EQ(RunNubra({"--bogus"}, err), 2);
+    EXPECT_NE(ReadAll(err).find("unknown option '--bogus'"), std::string::npos) << ReadAll(err);
+    EXPECT_EQ(RunNubra({"--frames", "x"}, err), 2);
+    fs::remove_all(dir);
+}

@@ -1,0 +1,174 @@
+// The SDL backend drawing for real, offscreen: known quads and text land on the pixels they should.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EngineTestUtil.h"
+#include "platform/Graphics.h"
+#include "platform/UI.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+constexpr int kSize = 64;
+
+// Corners in draw-list order (top-left, top-right, bottom-right, bottom-left), y down.
+DrawItem Quad(float x0, float y0, float x1, float y1, Color c, const Texture* tex = nullptr, int layer = 0) {
+    DrawItem it;
+    it.layer = layer;
+    it.quad.texture = tex;
+    it.quad.corner[0] = {x0, y0};
+    it.quad.corner[1] = {x1, y0};
+    it.quad.corner[2] = {x1, y1};
+    it.quad.corner[3] = {x0, y1};
+    it.quad.uv[0] = {0, 0};
+    it.quad.uv[1] = {1, 0};
+    it.quad.uv[2] = {1, 1};
+    it.quad.uv[3] = {0, 1};
+    for (auto& col : it.quad.color) col = c;
+    return it;
+}
+
+struct SdlOffscreen : ::testing::Test {
+    SdlBackend backend{SdlBackend::Config{kSize, kSize, true, false, "test"}};
+    DrawList list;
+    Texture frame;
+    void SetUp() override {
+        Log::SetEcho(false);
+        ASSERT_TRUE(backend.ok()) << "offscreen SDL backend could not start";
+        list.clearColor = Color::black();
+        list.width = list.height = kSize;
+    }
+    void Draw() {
+        backend.Present(list);
+        ASSERT_TRUE(backend.ReadLastFrame(frame));
+        ASSERT_EQ(frame.width, kSize);
+        ASSERT_EQ(frame.height, kSize);
+    }
+    Color32 At(int x, int y) const { return frame.GetPixel(x, y); }
+};
+
+::testing::AssertionResult Near(Color32 got, Color32 want, int tol = 3) {
+    auto d = [](int a, int b) { return std::abs(a - b); };
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << +got.r << "," << +got.g << "," << +got.b << ") want ("
+                                         << +want.r << "," << +want.g << "," << +want.b << ")";
+}
+const Color32 kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+}  // namespace
+
+TEST_F(SdlOffscreen, PlainTexturedRotatedAndTranslucentQuadsLandOnTheirPixels) {
+    EXPECT_EQ(backend.width(), kSize);
+    EXPECT_EQ(backend.height(), kSize);
+    // 2 x 2 texture, row 0 on top: red green / blue white; nearest filtering keeps the texels sharp.
+    Texture tex(2, 2);
+    tex.smooth = false;
+    tex.SetPixel(0, 0, Color32::From({1, 0, 0, 1}));
+    tex.SetPixel(1, 0, Color32::From({0, 1, 0, 1}));
+    tex.SetPixel(0, 1, Color32::From({0, 0, 1, 1}));
+    tex.SetPixel(1, 1, Color32::From({1, 1, 1, 1}));
+    list.items.push_back(Quad(4, 4, 20, 20, {1, 0, 0, 1}));                // plain red
+    list.items.push_back(Quad(32, 4, 56, 28, {1, 1, 1, 1}, &tex));          // textured, 12 px per texel
+    list.items.push_back(Quad(4, 40, 20, 56, {1, 1, 1, 0.5f}));            // half-transparent white
+    DrawItem diamond = Quad(0, 0, 0, 0, {0, 0, 1, 1});                       // a square turned 45 degrees
+    diamond.quad.corner[0] = {44, 34};
+    diamond.quad.corner[1] = {56, 46};
+    diamond.quad.corner[2] = {44, 58};
+    diamond.quad.corner[3] = {32, 46};
+    list.items.push_back(diamond);
+    Draw();
+
+    EXPECT_TRUE(Near(At(12, 12), kRed));
+    EXPECT_TRUE(Near(At(2, 12), kBlack));   // left of the red quad
+    EXPECT_TRUE(Near(At(12, 22), kBlack));  // below it (y down)
+    EXPECT_TRUE(Near(At(38, 10), kRed));    // texel (0, 0)
+    EXPECT_TRUE(Near(At(50, 10), kGreen));  // texel (1, 0)
+    EXPECT_TRUE(Near(At(38, 22), kBlue));   // texel (0, 1): row 1 is below row 0
+    EXPECT_TRUE(Near(At(50, 22), kWhite));
+    EXPECT_TRUE(Near(At(12, 48), {128, 128, 128, 255}, 4));  // alpha blends over the black clear
+    EXPECT_TRUE(Near(At(44, 46), kBlue));   // centre of the diamond
+    EXPECT_TRUE(Near(At(34, 36), kBlack));  // corner of its bounding box stays clear
+    EXPECT_TRUE(Near(At(54, 56), kBlack));
+}
+
+TEST_F(SdlOffscreen, ATextureIsUploadedAgainOnlyWhenItsVersionChanges) {
+    Texture tex(1, 1, Color32::From({1, 0, 0, 1}));
+    list.items.push_back(Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, &tex));
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), kRed));
+
+    tex.SetPixel(0, 0, Color32::From({0, 1, 0, 1}));  // changed but not applied: the uploaded copy stays
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), kRed));
+    tex.Apply();
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), kGreen));
+}
+
+// Built through a real scene, so the test follows however the scene marks world and UI items.
+TEST_F(SdlOffscreen, GreyOutChangesWorldItemsAndLeavesTheUiAlone) {
+    EngineScene e;
+    Screen::Set(kSize, kSize);
+    Texture* red = Assets::NewTexture(1, 1, "grey-test");
+    red->SetPixel(0, 0, Color32::From({1, 0, 0, 1}));
+    red->Apply();
+    e.scene.Build([&](Scene& s) {
+        s.CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 5;  // 6.4 px per unit
+        auto* plain = s.CreateObject("plain")->AddComponent<SpriteRenderer>();
+        plain->sprite = Assets::NewSprite(red, 0.4f);  // 2.5 units wide
+        plain->color = {0.2f, 0.4f, 1, 1};
+        plain->transform()->localPosition = {-3, 2.5f, 0};
+        auto* textured = s.CreateObject("textured")->AddComponent<SpriteRenderer>();
+        textured->sprite = Assets::NewSprite(red, 0.4f);
+        textured->transform()->localPosition = {-3, -2.5f, 0};
+        GameObject* canvas = UI::CreateElement(s, "canvas", nullptr);
+        canvas->AddComponent<Canvas>();
+        UI::Place(UI::CreateImage(s, "ui", &canvas->transform, nullptr, {1, 0, 0, 1})->gameObject->rect(),
+                  {0.75f, 0.5f}, {0, 0}, {300, 300});
+    });
+    Shader::EnableKeyword("GRAYSCALE_ON");
+    Shader::SetGlobalFloat("_GrayScaleFactor", 1);
+    e.scene.BuildDrawList();
+    Shader::Reset();
+    list = e.scene.drawList();
+    Draw();
+
+    auto grey = [](Color32 c) { return std::abs(c.r - c.g) <= 2 && std::abs(c.g - c.b) <= 2 && c.r > 10; };
+    EXPECT_TRUE(grey(At(13, 16))) << "tinted world sprite";  // greyed, not blacked out
+    EXPECT_TRUE(grey(At(13, 48))) << "textured world sprite";
+    EXPECT_TRUE(Near(At(48, 32), kRed)) << "UI image";
+}
+
+TEST_F(SdlOffscreen, TextIsDrawnInsideItsBoxInItsColourAndTheFrameSavesAsPng) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::Text;
+    it.text.text = "HH";
+    it.text.pixelSize = 20;
+    it.text.color = {0, 1, 0, 1};
+    it.text.bold = true;
+    it.text.box = {0, 32, 32, 32};  // lower-left quarter
+    it.text.align = TextAlign::MiddleCenter;
+    list.items.push_back(it);
+    Draw();
+    int inside = 0, outside = 0, wrongColour = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Color32 c = At(x, y);
+            if (c.g < 100) continue;
+            (x < 32 && y >= 32 ? inside : outside)++;
+            if (c.r > 60 || c.b > 60) wrongColour++;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(wrongColour, 0);
+
+    std::string path = FreshDir("sdl-shot") + "/frame.png";
+    ASSERT_TRUE(backend.SaveScreenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
