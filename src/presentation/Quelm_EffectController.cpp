@@ -1,0 +1,282 @@
+// Quelm_EffectController: moves · scale · mesh and sprite fades · UI fades · shake, rotation, easing.
+// Each duration routine is written as its steps: the code before the first co_await is the first step.
+#include "presentation/Quelm_EffectController.h"
+
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace {
+constexpr const char* kAlpha = "_alpha";
+
+// A caller's mistake ends the routine with one line instead of touching a null pointer.
+bool Missing(const void* p, const char* op, const char* what) {
+    if (p) return false;
+    Log::Error(std::string("Quelm_EffectController::") + op + ": " + what + " is missing");
+    return true;
+}
+
+template <class T> T* Find(GameObject* object, const char* op, const char* what) {
+    if (Missing(object, op, "object")) return nullptr;
+    T* c = object->GetComponent<T>();
+    Missing(c, op, what);
+    return c;
+}
+}  // namespace
+
+Routine Quelm_EffectController::WaitForRealSeconds(float time) {
+    const float start = Time::realtimeSinceStartup();
+    while (Time::realtimeSinceStartup() < start + time) co_await NextFrame();
+}
+
+// ---- Moves
+Routine Quelm_EffectController::MoveLocal(GameObject* object, Vector3 to, float duration, Callback0 fn) {
+    if (Missing(object, "MoveLocal", "object")) co_return;
+    float elapsed = 0;
+    const Vector3 from = object->transform.localPosition;
+    while (elapsed <= duration && object->activeSelf()) {
+        object->transform.localPosition = Mathf::Lerp(from, to, elapsed / duration);
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    object->transform.localPosition = to;
+    if (fn) fn();
+}
+
+Routine Quelm_EffectController::MoveLocalWaiter(GameObject* object, Vector3 to, float duration, float time) {
+    if (Missing(object, "MoveLocalWaiter", "object")) co_return;
+    co_await WaitSeconds(time);
+    if (object->destroyed()) co_return;
+    float elapsed = 0;
+    const Vector3 from = object->transform.localPosition;
+    while (elapsed < duration) {
+        Vector3 p = Mathf::Lerp(from, to, elapsed / duration);
+        object->transform.localPosition = {p.x, object->transform.localPosition.y, p.z};
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    object->transform.localPosition = {to.x, object->transform.localPosition.y, to.z};
+}
+
+Routine Quelm_EffectController::Move(GameObject* object, Vector3 to, float duration, Callback0 fn) {
+    if (Missing(object, "Move", "object")) co_return;
+    float elapsed = 0;
+    const Vector3 from = object->transform.position();
+    while (elapsed <= duration) {
+        object->transform.SetPosition(Mathf::Lerp(from, to, elapsed / duration));
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    object->transform.SetPosition(to);
+    if (fn) fn();
+}
+
+Routine Quelm_EffectController::MoveAnchor(RectTransform* element, Vector2 to, float duration, Callback0 fn) {
+    if (Missing(element, "MoveAnchor", "UI element")) co_return;
+    GameObject* object = element->gameObject;
+    float elapsed = 0;
+    const Vector2 from = element->anchoredPosition;
+    while (elapsed <= duration) {
+        elapsed += Time::deltaTime();
+        element->anchoredPosition = Mathf::Lerp(from, to, elapsed / duration);
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    if (fn) fn();
+}
+
+void Quelm_EffectController::MoveAnchorNow(GameObject* object, Vector2 to) {
+    if (auto* r = Find<RectTransform>(object, "MoveAnchorNow", "RectTransform")) r->anchoredPosition = to;
+}
+
+// ---- Scale
+Routine Quelm_EffectController::Scale(GameObject* object, Vector3 to, float duration, Callback0 fn) {
+    if (Missing(object, "Scale", "object")) co_return;
+    float elapsed = 0;
+    const Vector3 from = object->transform.localScale;
+    while (elapsed <= duration) {
+        elapsed += Time::deltaTime();
+        object->transform.localScale = Mathf::Lerp(from, to, quartEaseInOut(elapsed / duration));
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    if (fn) fn();
+}
+
+// ---- Mesh and sprite fades
+Routine Quelm_EffectController::FadeIn(GameObject* object, float duration) {
+    auto* mesh = Find<MeshRenderer>(object, "FadeIn", "MeshRenderer");
+    if (!mesh) co_return;
+    mesh->material.SetFloat(kAlpha, 0);
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        mesh->material.SetFloat(kAlpha, elapsed / duration);
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    mesh->material.SetFloat(kAlpha, 1);
+}
+
+Routine Quelm_EffectController::FadeOut(GameObject* object, float duration) {
+    auto* mesh = Find<MeshRenderer>(object, "FadeOut", "MeshRenderer");
+    if (!mesh) co_return;
+    mesh->material.SetFloat(kAlpha, 1);
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        mesh->material.SetFloat(kAlpha, 1 - elapsed / duration);
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    mesh->material.SetFloat(kAlpha, 0);
+}
+
+Routine Quelm_EffectController::FadeOutSprite(GameObject* object, float duration) {
+    auto* sprite = Find<SpriteRenderer>(object, "FadeOutSprite", "SpriteRenderer");
+    if (!sprite) co_return;
+    const Color c = sprite->color;
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += Time::deltaTime();
+        sprite->color = {c.r, c.g, c.b, 1 - elapsed / duration};
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    object->SetActive(false);
+}
+
+void Quelm_EffectController::FadeInSpriteNow(GameObject* object) {
+    if (auto* s = Find<SpriteRenderer>(object, "FadeInSpriteNow", "SpriteRenderer")) s->color.a = 1;
+}
+void Quelm_EffectController::FadeOutNow(GameObject* object) {
+    if (auto* m = Find<MeshRenderer>(object, "FadeOutNow", "MeshRenderer")) m->material.SetFloat(kAlpha, 0);
+}
+void Quelm_EffectController::FadeInNow(GameObject* object) {
+    if (auto* m = Find<MeshRenderer>(object, "FadeInNow", "MeshRenderer")) m->material.SetFloat(kAlpha, 1);
+}
+
+// ---- UI fades (unscaled time)
+void Quelm_EffectController::FadeOutCanvasNow(GameObject* object) {
+    if (auto* g = Find<Graphic>(object, "FadeOutCanvasNow", "UI graphic")) g->color.a = 0;
+}
+void Quelm_EffectController::FadeInCanvasNow(GameObject* object) {
+    if (auto* g = Find<Graphic>(object, "FadeInCanvasNow", "UI graphic")) g->color.a = 1;
+}
+
+Routine Quelm_EffectController::FadeInCanvas(GameObject* object, float duration) {
+    auto* g = Find<Graphic>(object, "FadeInCanvas", "UI graphic");
+    if (!g) co_return;
+    const Color c = g->color;
+    g->color = c.WithAlpha(0);
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += Time::unscaledDeltaTime();
+        g->color = c.WithAlpha(Mathf::Lerp(0.f, 1.f, elapsed / duration));
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    g->color = c.WithAlpha(1);
+}
+
+Routine Quelm_EffectController::FadeOutCanvas(GameObject* object, float duration) {
+    auto* g = Find<Graphic>(object, "FadeOutCanvas", "UI graphic");
+    if (!g) co_return;
+    const Color c = g->color;
+    g->color = c.WithAlpha(1);
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += Time::unscaledDeltaTime();
+        g->color = c.WithAlpha(Mathf::Lerp(1.f, 0.f, elapsed / duration));
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    g->color = c.WithAlpha(0);
+}
+
+Routine Quelm_EffectController::FadeInCanvasTo(GameObject* object, float duration, float a) {
+    auto* g = Find<Graphic>(object, "FadeInCanvasTo", "UI graphic");
+    if (!g) co_return;
+    const Color c = g->color;
+    g->color = c.WithAlpha(0);
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += Time::unscaledDeltaTime();
+        g->color = c.WithAlpha(Mathf::Lerp(0.f, a, elapsed / duration));
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    g->color = c.WithAlpha(a);
+}
+
+Routine Quelm_EffectController::DeActive(GameObject* object, float duration, Callback0 fn) {
+    if (Missing(object, "DeActive", "object")) co_return;
+    co_await WaitSeconds(duration);
+    if (object->destroyed()) co_return;
+    object->SetActive(false);
+    if (fn) fn();
+}
+
+// ---- Easing, shake, rotation
+float Quelm_EffectController::quartEaseInOut(float time) {
+    const float u = 2 * time;
+    if (u < 1) return 0.5f * u * u * u * u;
+    const float v = u - 2;
+    return -0.5f * (v * v * v * v - 2);
+}
+
+Routine Quelm_EffectController::MoveLocalSpecial(GameObject* object, Vector3 to, float duration) {
+    if (Missing(object, "MoveLocalSpecial", "object")) co_return;
+    Transform& t = object->transform;
+    float elapsed = 0;
+    const Vector3 from = t.localPosition;
+    while (elapsed <= duration) {
+        t.localPosition = {t.localPosition.x, Mathf::Lerp(from.y, to.y, elapsed / duration), t.localPosition.z};
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    t.localPosition = {t.localPosition.x, to.y, t.localPosition.z};
+}
+
+Routine Quelm_EffectController::StartShakeGO(GameObject* object, float shakeRange, float duration) {
+    if (Missing(object, "StartShakeGO", "object")) co_return;
+    float counter = 0;
+    const Vector3 rest = object->transform.position();
+    while (counter < duration) {
+        counter += Time::unscaledDeltaTime();
+        // Drawn one by one: the order x, y, z is part of a seeded run's outcome.
+        const float x = RandomShakeRange(shakeRange);
+        const float y = RandomShakeRange(shakeRange);
+        const float z = RandomShakeRange(shakeRange);
+        object->transform.SetPosition(rest + Vector3{x, y, z});
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    object->transform.SetPosition(rest);
+}
+
+float Quelm_EffectController::RandomShakeRange(float range) {
+    const float r = Mathf::Abs(range);
+    return Random::Range(-r, r);
+}
+
+Routine Quelm_EffectController::RotateLocalZ(GameObject* object, Vector3 to, float duration) {
+    if (Missing(object, "RotateLocalZ", "object")) co_return;
+    float elapsed = 0;
+    const Vector3 from = object->transform.localEulerAngles;
+    while (elapsed <= duration) {
+        elapsed += Time::deltaTime();
+        object->transform.localEulerAngles = Mathf::Lerp(from, to, elapsed / duration);
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+    object->transform.localEulerAngles = to;
+}

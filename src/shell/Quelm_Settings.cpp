@@ -1,0 +1,75 @@
+#include "shell/Quelm_Settings.h"
+
+#include <charconv>
+
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+int Quelm_Settings::GetIntWritten(const std::string& key, int def) {
+    if (!Prefs::HasKey(key)) Prefs::SetInt(key, def);
+    return Prefs::GetInt(key, def);
+}
+
+std::string Quelm_Settings::StarKey(int index) { return STAR_KEY_PREFIX + std::to_string(index); }
+
+int Quelm_Settings::GetBest() { return GetIntWritten(BEST_KEY, 0); }
+void Quelm_Settings::SetBest(int value) { Prefs::SetInt(BEST_KEY, value); }
+
+int Quelm_Settings::GetTimePlay() { return GetIntWritten(TIMEPLAY_KEY, 0); }
+void Quelm_Settings::SetTimePlay(int value) { Prefs::SetInt(TIMEPLAY_KEY, value); }
+
+int Quelm_Settings::GetContinue() { return GetIntWritten(CONTINUE_KEY, 0); }
+void Quelm_Settings::SetContinue(int value) { Prefs::SetInt(CONTINUE_KEY, value); }
+
+std::string Quelm_Settings::GetContinueData() {
+    if (!Prefs::HasKey(CONTINUEDATA_KEY)) SetContinueData("");
+    return Prefs::GetString(CONTINUEDATA_KEY);
+}
+void Quelm_Settings::SetContinueData(const std::string& value) { Prefs::SetString(CONTINUEDATA_KEY, value); }
+
+int Quelm_Settings::GetSound() { return GetIntWritten(SOUND_KEY, 1); }
+void Quelm_Settings::SetSound(int value) { Prefs::SetInt(SOUND_KEY, value); }
+
+int Quelm_Settings::GetDuration_Avg() { return GetIntWritten(DURATIONAVG_KEY, 0); }
+void Quelm_Settings::SetDuration_Avg(int value) { Prefs::SetInt(DURATIONAVG_KEY, value); }
+
+int Quelm_Settings::GetTimePlayForDuration() { return GetIntWritten(TIMEPLAYDURATION_KEY, 0); }
+void Quelm_Settings::SetTimePlayForDuration(int value) { Prefs::SetInt(TIMEPLAYDURATION_KEY, value); }
+
+int Quelm_Settings::GetMusic() { return GetIntWritten(MUSIC_KEY, 1); }
+void Quelm_Settings::SetMusic(int value) { Prefs::SetInt(MUSIC_KEY, value); }
+
+int Quelm_Settings::GetLevel() { return GetIntWritten(LEVEL_KEY, 1); }
+void Quelm_Settings::SetLevel(int value) { Prefs::SetInt(LEVEL_KEY, value); }
+
+int Quelm_Settings::GetMaxLevel() { return GetIntWritten(MAXLEVEL_KEY, 1); }
+void Quelm_Settings::SetMaxLevel(int value) { Prefs::SetInt(MAXLEVEL_KEY, value); }
+
+int Quelm_Settings::GetStar(int index) { return GetIntWritten(StarKey(index), 1); }
+void Quelm_Settings::SetStar(int value, int index) { Prefs::SetInt(StarKey(index), value); }
+
+int Quelm_Settings::GetTypeMove() { return Prefs::GetInt(TYPEMOVE_KEY, 0); }
+void Quelm_Settings::SetTypeMove(int value) { Prefs::SetInt(TYPEMOVE_KEY, value); }
+
+int Quelm_Settings::GetTime() { return Prefs::GetInt(TIME_KEY, 0); }
+void Quelm_Settings::SetTime(int value) { Prefs::SetInt(TIME_KEY, value); }
+
+int64_t Quelm_Settings::GetTimeStamp() {
+    const std::string text = Prefs::GetString(TIME_STAMP_KEY, "0");
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || p != end || text.empty()) {
+        // The stored text is left as it is: nothing is lost, and the next SetTimeStamp replaces it.
+        const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+        Log::Warn(std::string("stored ") + TIME_STAMP_KEY + " \"" + shown + "\" is not a 64-bit decimal number; using 0");
+        return 0;
+    }
+    return value;
+}
+void Quelm_Settings::SetTimeStamp(int64_t value) { Prefs::SetString(TIME_STAMP_KEY, std::to_string(value)); }
+
+int Quelm_Settings::GetShowFanInDay() { return Prefs::GetInt(SHOW_FAN_IN_DAY_KEY, 0); }
+void Quelm_Settings::SetShowFanInDay(int value) { Prefs::SetInt(SHOW_FAN_IN_DAY_KEY, value); }
+
+bool Quelm_Settings::HasKey(const std::string& key) { return Prefs::HasKey(key); }
