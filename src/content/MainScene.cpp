@@ -1,0 +1,369 @@
+// Main scene: values · world (camera, board, tray, play objects) · UI (in-game, game over, overlays).
+#include "content/MainScene.h"
+
+#include <string>
+
+#include "content/Art.h"
+#include "content/PattemCatalogue.h"
+#include "content/Sounds.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_GroundView.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
+#include "core/Quelm_NextViewerControl.h"
+#include "core/Quelm_PattemCreater.h"
+#include "core/Quelm_PlaneView.h"
+#include "core/Quelm_ShowHelpCtr.h"
+#include "platform/Graphics.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "presentation/Quelm_ColorControl.h"
+#include "presentation/Quelm_FaderHandler.h"
+#include "presentation/Quelm_ScreenCtr.h"
+#include "shell/MainAudio.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_ScoreCtr.h"
+#include "shell/Quelm_Tutorial.h"
+
+namespace {
+// ---- Values
+// Board centre in world units: the middle of place (4, 4) with the square gaps.
+constexpr float kBoardCentre = 4.1f;
+constexpr float kTrayY = -2.45f;
+constexpr float kSlotSpacing = 3.1f;
+constexpr float kCameraY = 3.0f;
+constexpr float kSlotScale = 0.5f;
+
+// Sorting orders of the world, back to front.
+enum Layer : int {
+    LayerBackdrop = -100, LayerBoardPanel = -30, LayerSquare = -20, LayerPlace = -10,
+    LayerGroundShadow = 1, LayerHint = 2, LayerDragShadow = 4, LayerPopup = 10, LayerPraise = 11, LayerHand = 20
+};
+
+SpriteRenderer* AddSprite(Scene& s, const std::string& name, Sprite* sprite, Vector3 at, int order,
+                          Color color = {1, 1, 1, 1}, Transform* parent = nullptr) {
+    GameObject* go = s.CreateObject(name, parent);
+    go->transform.localPosition = at;
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->sortingOrder = order;
+    r->color = color;
+    return r;
+}
+
+// A sprite stretched to size world units.
+void SizeTo(SpriteRenderer* r, Vector2 size) {
+    Vector2 ws = r->sprite->worldSize();
+    r->transform()->localScale = {size.x / ws.x, size.y / ws.y, 1};
+}
+
+// ---- Templates
+GameObject* MakeCube(Scene& s) {
+    GameObject* go = s.CreateObject("Cube");
+    go->transform.localPosition = {0, Quelm_PattemCreater::ParkY, 0};
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Art::Block(0);
+    // The lifted look of a dragged piece: a soft dark copy below and to the right.
+    SpriteRenderer* shadow = AddSprite(s, "ShadowDrop", Art::BlockWhite(), {0.07f, -0.11f, 0}, LayerDragShadow,
+                                       Color(0, 0, 0, 0.35f), &go->transform);
+    auto* cell = go->AddComponent<Quelm_BrickCubeUnit>();
+    cell->render = r;
+    cell->shadowDropBlock = shadow->gameObject;
+    cell->ac = AnimationCurve({{0, 0, 0, 0.4f}, {1, 1, 2.6f, 0}});
+    cell->durationScaleEffect = 0.16f;
+    cell->speedRotate = 240;
+    shadow->gameObject->SetActive(false);
+    return go;
+}
+
+GameObject* MakeGroundCell(Scene& s) {
+    SpriteRenderer* r = AddSprite(s, "Ground", Art::Block(0), {0, -100, 0}, LayerGroundShadow, Color(1, 1, 1, 0.42f));
+    return r->gameObject;
+}
+
+GameObject* MakeHintCell(Scene& s) {
+    SpriteRenderer* r = AddSprite(s, "Hint", Art::BlockWhite(), {0, -100, 0}, LayerHint, Art::Theme::Accent.WithAlpha(0.5f));
+    return r->gameObject;
+}
+
+GameObject* MakeScoreText(Scene& s) {
+    GameObject* go = s.CreateObject("ScoreText");
+    auto* t = go->AddComponent<TextMesh>();
+    t->characterSize = 0.8f;
+    t->bold = true;
+    t->sortingOrder = LayerPopup;
+    return go;
+}
+
+GameObject* MakePraise(Scene& s) {
+    SpriteRenderer* r = AddSprite(s, "Praise", Art::Panel(460, 130, 60, Color::white(), Color::white()), {4, 4, 0},
+                                  LayerPraise);
+    GameObject* caption = s.CreateObject("Caption", &r->gameObject->transform);
+    auto* t = caption->AddComponent<TextMesh>();
+    t->characterSize = 0.62f;
+    t->bold = true;
+    t->color = Color::Hex(0x1D2B5E);
+    t->sortingOrder = LayerPraise + 1;
+    return r->gameObject;
+}
+
+// ---- World
+Camera* BuildCamera(Scene& s) {
+    GameObject* go = s.CreateObject("Main Camera");
+    go->transform.localPosition = {kBoardCentre, kCameraY, -10};
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographicSize = 9;
+    cam->backgroundColor = Art::Theme::BackgroundBottom;
+    SpriteRenderer* back = AddSprite(s, "Backdrop", Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256),
+                                     {kBoardCentre, kCameraY, 0}, LayerBackdrop);
+    SizeTo(back, {40, 40});
+    return cam;
+}
+
+Quelm_Grid* BuildBoard(Scene& s) {
+    GameObject* go = s.CreateObject("Grid");
+    auto* grid = go->AddComponent<Quelm_Grid>();
+    grid->numberRow = 9;
+    grid->numberCol = 9;
+    grid->waitDelete = 0.08f;
+    grid->waitPerUnit = 0.035f;
+    grid->durationGray = 0.35f;
+    grid->nonGray = 0;
+    grid->halfGray = 0.55f;
+    grid->fullGray = 1;
+    grid->waitUnit = 0.025f;
+    grid->lineBorder = 0.1f;
+    grid->numberInSquare = 3;
+
+    const float span = 8.2f + 1.f;  // outer edges of the places
+    SpriteRenderer* panel = AddSprite(s, "BoardPanel", Art::BoardBackground(), {kBoardCentre, kBoardCentre, 0},
+                                      LayerBoardPanel, Art::Theme::Board);
+    SizeTo(panel, {span + 0.5f, span + 0.5f});
+    // The 3 x 3 squares read through the gaps and a light checker of their backing tiles.
+    for (int sr = 0; sr < 3; ++sr)
+        for (int sc = 0; sc < 3; ++sc) {
+            bool light = (sr + sc) % 2 == 0;
+            Color tint = light ? Color::Hex(0x2A3A78) : Color::Hex(0x223068);
+            Vector2 centre{sc * 3.1f + 1.f, sr * 3.1f + 1.f};
+            SpriteRenderer* tile = AddSprite(s, "Square", Art::Panel(312, 312, 14, Color::white(), Color::white()),
+                                             {centre.x, centre.y, 0}, LayerSquare, tint);
+            SizeTo(tile, {3.08f, 3.08f});
+        }
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            Vector2 p{c + 0.1f * (c / 3), r + 0.1f * (r / 3)};
+            AddSprite(s, "Place", Art::BoardPlace(), {p.x, p.y, 0}, LayerPlace);
+        }
+    return grid;
+}
+
+std::vector<Quelm_NextViewer*> BuildTray(Scene& s) {
+    std::vector<Quelm_NextViewer*> slots;
+    for (int k = 0; k < 3; ++k) {
+        GameObject* go = s.CreateObject("Slot" + std::to_string(k));
+        float x = kBoardCentre + (k - 1) * kSlotSpacing;
+        go->transform.localPosition = {x, kTrayY, 0};
+        auto* v = go->AddComponent<Quelm_NextViewer>();
+        v->index = k;
+        v->scale = kSlotScale;
+        v->durationLight = 0.2f;
+        // In from the right edge, a little past the slot, then back into place.
+        v->durationIn = 0.22f;
+        v->duration = 0.14f;
+        v->startPos1 = {x + 8.f + k * 0.8f, kTrayY};
+        v->startPos2 = {x - 0.22f, kTrayY};
+        v->ac1 = AnimationCurve({{0, 0, 0, 2.2f}, {1, 1, 0, 0}});
+        v->ac2 = AnimationCurve::EaseInOut(0, 0, 1, 1);
+        v->touchSize = {kSlotSpacing, 3.2f};
+        slots.push_back(v);
+    }
+    return slots;
+}
+}  // namespace
+
+void BuildMainScene(Scene& s) {
+    Camera* cam = BuildCamera(s);
+
+    GameObject* colourGo = s.CreateObject("ColorControl");
+    auto* colours = colourGo->AddComponent<Quelm_ColorControl>();
+    for (size_t i = 0; i < Art::BlockPalette().size(); ++i) colours->sprites.push_back({Art::Block((int)i), (int32_t)i});
+    colours->preload = 10;
+
+    Quelm_Grid* grid = BuildBoard(s);
+
+    GameObject* factoryGo = s.CreateObject("PattemCreater");
+    auto* factory = factoryGo->AddComponent<Quelm_PattemCreater>();
+    factory->cubePrefab = MakeCube;
+    factory->pattemDataSave = MainPattemTable();
+
+    GameObject* trayGo = s.CreateObject("NextViewerControl");
+    auto* tray = trayGo->AddComponent<Quelm_NextViewerControl>();
+    tray->pattemTableObj = MainPattemTable();
+    tray->listView = BuildTray(s);
+
+    GameObject* dragGo = s.CreateObject("PlaneView");
+    auto* drag = dragGo->AddComponent<Quelm_PlaneView>();
+    drag->camera = cam;
+    drag->scale = 1;
+    drag->scaleSmall = kSlotScale;
+    drag->distanceTouch = 2.2f;
+    drag->duration = 0.12f;
+    drag->speedMoveDrop = 24;
+
+    GameObject* groundGo = s.CreateObject("GroundView");
+    auto* ground = groundGo->AddComponent<Quelm_GroundView>();
+    ground->groundPrefab = MakeGroundCell;
+
+    GameObject* helpGo = s.CreateObject("ShowHelpCtr");
+    auto* help = helpGo->AddComponent<Quelm_ShowHelpCtr>();
+    help->groundPrefab = MakeHintCell;
+
+    GameObject* scoreGo = s.CreateObject("ScoreCtr");
+    auto* pops = scoreGo->AddComponent<Quelm_ScoreCtr>();
+    pops->scorePrefab = MakeScoreText;
+    pops->imagePrefab = MakePraise;
+    pops->good = Art::Panel(460, 130, 60, Color::Hex(0x7BE07B), Color::Hex(0x3FB35A));
+    pops->exellent = Art::Panel(460, 130, 60, Color::Hex(0x6FC8FF), Color::Hex(0x3C8CE6));
+    pops->perfect = Art::Panel(460, 130, 60, Color::Hex(0xFFE27A), Color::Hex(0xFFB52E));
+    pops->startColor = Color::white();
+    pops->endColor = Color(1, 1, 1, 0);
+    pops->delay = 0.15f;
+    pops->speed0 = 2.4f;
+    pops->G = -2.6f;
+    pops->duration = 0.9f;
+
+    GameObject* screenGo = s.CreateObject("ScreenCtr");
+    auto* screen = screenGo->AddComponent<Quelm_ScreenCtr>();
+    screen->cam = cam;
+    screen->orthographicSizeMin = 7;
+    screen->distanceEdge = 1.2f;
+
+    GameObject* tutGo = s.CreateObject("Tutorial");
+    auto* tutorial = tutGo->AddComponent<Quelm_Tutorial>();
+    SpriteRenderer* hand = AddSprite(s, "Finger", Art::GetIcon(Art::Icon::Hand), {0, -100, 0}, LayerHand);
+    hand->transform()->localScale = {0.8f, 0.8f, 1};
+    tutorial->finger = hand->gameObject;
+
+    GameObject* audioGo = s.CreateObject("Audio");
+    auto* audio = audioGo->AddComponent<MainAudio>();
+    for (int i = 0; i < MainAudio::TypeAudioCount; ++i) {
+        auto type = (MainAudio::TypeAudio)i;
+        MainAudio::InputAudio in;
+        in.type = type;
+        in.audioClip = Sounds::Get(MainAudio::TypeName(type));
+        in.loop = type == MainAudio::TypeAudio::SoundBG;
+        in.volume = type == MainAudio::TypeAudio::SoundBG ? 0.5f : 0.9f;
+        audio->listInputAudio.push_back(in);
+    }
+
+    // Score and best above the board, in the world.
+    GameObject* scoreTxtGo = s.CreateObject("ScoreTxt");
+    scoreTxtGo->transform.localPosition = {kBoardCentre, 10.1f, 0};
+    auto* scoreTxt = scoreTxtGo->AddComponent<TextMesh>();
+    scoreTxt->text = "0";
+    scoreTxt->characterSize = 1.5f;
+    scoreTxt->bold = true;
+    GameObject* bestTxtGo = s.CreateObject("BestTxt");
+    bestTxtGo->transform.localPosition = {0.35f, 11.55f, 0};
+    auto* bestTxt = bestTxtGo->AddComponent<TextMesh>();
+    bestTxt->text = "0";
+    bestTxt->characterSize = 0.7f;
+    bestTxt->anchor = TextAlign::MiddleLeft;
+    bestTxt->color = Art::Theme::Accent;
+    SpriteRenderer* crown = AddSprite(s, "Crown", Art::GetIcon(Art::Icon::Crown), {-0.45f, 0.02f, 0}, -7,
+                                      Art::Theme::Accent, &bestTxtGo->transform);
+    crown->transform()->localScale = {0.55f, 0.55f, 1};
+
+    // ---- UI
+    GameObject* canvasGo = UI::CreateElement(s, "Canvas", nullptr);
+    canvasGo->AddComponent<Canvas>();
+    Transform* canvas = &canvasGo->transform;
+
+    GameObject* inGameGo = UI::CreateElement(s, "InGame", canvas);
+    inGameGo->rect()->Fill();
+    auto* inGameGroup = inGameGo->AddComponent<CanvasGroup>();
+    Image* pause = UI::CreateImage(s, "PauseButton", &inGameGo->transform, Art::GetIcon(Art::Icon::Pause));
+    UI::Place(pause->gameObject->rect(), {1, 1}, {-110, -120}, {130, 130});
+    pause->gameObject->AddComponent<Button>();  // bound to the pause panel with the screens
+    Image* star = UI::CreateImage(s, "StarNewBest", &inGameGo->transform, Art::GetIcon(Art::Icon::Star), Art::Theme::Accent);
+    UI::Place(star->gameObject->rect(), {0.5f, 1}, {250, -250}, {110, 110});
+    star->raycastTarget = false;
+    Image* tutBlur = UI::CreateImage(s, "TutorialBlur", &inGameGo->transform, Art::Pixel(), Color(0, 0, 0, 0.35f));
+    tutBlur->gameObject->rect()->Fill();
+    tutBlur->raycastTarget = false;
+    Image* skip = UI::CreateImage(s, "Skip", &inGameGo->transform, Art::Panel(260, 110, 55, Color::white(), Color::white()),
+                                  Color::Hex(0x3C4B8C));
+    UI::Place(skip->gameObject->rect(), {0, 1}, {170, -120}, {260, 110});
+    UI::CreateText(s, "SkipText", &skip->gameObject->transform, "Skip", 54)->gameObject->rect()->Fill();
+    auto* inGame = inGameGo->AddComponent<Quelm_InGameScript>();
+    inGame->scoreTxt = scoreTxt;
+    inGame->bestTxt = bestTxt;
+    inGame->group = inGameGroup;
+    inGame->starNewBest = star->gameObject;
+    inGame->blur = tutBlur->gameObject;
+    inGame->skip = skip->gameObject;
+
+    GameObject* lostGo = UI::CreateElement(s, "GameOver", canvas);
+    lostGo->rect()->Fill();
+    auto* lostGroup = lostGo->AddComponent<CanvasGroup>();
+    Image* lostBack = UI::CreateImage(s, "Backdrop", &lostGo->transform, Art::Pixel(), Color::Hex(0x0E1536, 0.94f));
+    lostBack->gameObject->rect()->Fill();
+    Image* trophy = UI::CreateImage(s, "Trophy", &lostGo->transform, Art::GetIcon(Art::Icon::Trophy), Art::Theme::Accent);
+    UI::Place(trophy->gameObject->rect(), {0.5f, 0.5f}, {0, 430}, {300, 300});
+    Text* lostScore = UI::CreateText(s, "Score", &lostGo->transform, "0", 190);
+    lostScore->bold = true;
+    UI::Place(lostScore->gameObject->rect(), {0.5f, 0.5f}, {0, 120}, {900, 220});
+    Text* lostBest = UI::CreateText(s, "Best", &lostGo->transform, "0", 80, Art::Theme::Accent);
+    UI::Place(lostBest->gameObject->rect(), {0.5f, 0.5f}, {0, -60}, {900, 110});
+    Image* again = UI::CreateImage(s, "TryAgain", &lostGo->transform,
+                                   Art::Panel(520, 170, 85, Color::Hex(0x7BE07B), Color::Hex(0x3FB35A)));
+    UI::Place(again->gameObject->rect(), {0.5f, 0.5f}, {0, -330}, {520, 170});
+    Image* againIcon = UI::CreateImage(s, "Icon", &again->gameObject->transform, Art::GetIcon(Art::Icon::Replay));
+    UI::Place(againIcon->gameObject->rect(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+    againIcon->raycastTarget = false;
+    auto* lost = lostGo->AddComponent<Quelm_LostScript>();
+    lost->scoreText = lostScore;
+    lost->bestText = lostBest;
+    lost->group = lostGroup;
+    again->gameObject->AddComponent<Button>()->AddListener([lost] { lost->TryAgainButton(); });
+
+    Image* blur = UI::CreateImage(s, "Blur", canvas, Art::Pixel(), Color(0, 0, 0, 0));
+    blur->gameObject->rect()->Fill();
+    blur->gameObject->SetActive(false);
+
+    GameObject* faderGo = UI::CreateElement(s, "Fader", canvas);
+    faderGo->rect()->Fill();
+    Image* faderImage = faderGo->AddComponent<Image>();
+    faderImage->sprite = Art::Pixel();
+    faderImage->color = Art::Theme::BackgroundBottom.WithAlpha(0);
+    faderImage->SetEnabled(false);
+    auto* fader = faderGo->AddComponent<Quelm_FaderHandler>();
+    fader->image = faderImage;
+    fader->durationFade = 0.25f;
+    fader->durationSwich = 0.3f;
+
+    // Registries last: they reach every object above when they wake.
+    GameObject* regGo = s.CreateObject("MainObjControl");
+    auto* reg = regGo->AddComponent<Quelm_MainObjControl>();
+    reg->colorControl = colours;
+    reg->pattemCreater = factory;
+    reg->nextViewerCtr = tray;
+    reg->grid = grid;
+    reg->planeViewCrt = drag;
+    reg->groundView = ground;
+    reg->scoreCtr = pops;
+    reg->helpCtr = help;
+    reg->screenCtr = screen;
+    reg->tutorial = tutorial;
+
+    auto* ui = canvasGo->AddComponent<Quelm_MainCanvasUI>();
+    ui->inGameScript = inGame;
+    ui->lostScript = lost;
+    ui->faderScript = fader;
+    ui->blur = blur->gameObject;
+}
+
+void RegisterMainScene() { Scene::RegisterScene("MainScene", BuildMainScene); }

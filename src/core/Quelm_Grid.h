@@ -1,0 +1,118 @@
+#pragma once
+// The board: numberRow x numberCol places, each empty or holding one block cell.
+//   Quelm_Grid.cpp          geometry, fit queries, SetAllBlock
+//   Quelm_Grid_clear.cpp    clearing full columns, rows and squares, scoring (CheckGrid)
+//   Quelm_Grid_preview.cpp  the clear preview while a piece is dragged
+//   Quelm_Grid_save.cpp     saving and restoring the running game
+//   Quelm_Grid_gray.cpp     game-over greying
+// Row 0 is the bottom row, column 0 the left column. A piece is a list of cells whose cell 0 is the
+// anchor; its position is the anchor's place.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Vec2.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "presentation/Quelm_ColorData.h"
+
+class Quelm_BrickCubeUnit;
+class Quelm_PattemCreater;
+class Quelm_ColorControl;
+
+class Quelm_Grid : public Component {
+public:
+    using Piece = std::vector<Quelm_BrickCubeUnit*>;
+
+    // One cell recoloured by the clear preview and the colour it had before.
+    struct fillData {
+        int32_t cubeRow = 0, cubeCol = 0;
+        Quelm_ColorData data;
+    };
+    // One cell of a vanishing line; isWait: an older cell, which pauses waitPerUnit before vanishing.
+    struct unitWait {
+        Quelm_BrickCubeUnit* unit = nullptr;
+        bool isWait = false;
+    };
+
+    int32_t numberCol = 9;
+    int32_t numberRow = 9;
+    std::vector<Quelm_BrickCubeUnit*> grid;  // row-major, numberRow * numberCol; Cell(r, c)
+    float waitDelete = 0.1f;
+    float waitPerUnit = 0.03f;
+    Quelm_PattemCreater* pattemCreater = nullptr;
+    float durationGray = 0.3f;
+    float nonGray = 0, halfGray = 0.5f, fullGray = 1;
+    float waitUnit = 0.02f;
+    std::vector<fillData> listFill;
+    Quelm_ColorControl* colorCtr = nullptr;
+    float lineBorder = 0.1f;
+    int32_t numberInSquare = 3;
+
+    Quelm_BrickCubeUnit*& Cell(int32_t r, int32_t c) { return grid[(size_t)(r * numberCol + c)]; }
+    Quelm_BrickCubeUnit* Cell(int32_t r, int32_t c) const { return grid[(size_t)(r * numberCol + c)]; }
+    // World centre of place (r, c), square gaps included.
+    Vector2 PlacePosition(int32_t r, int32_t c) const;
+
+    void Preload();
+    void SetAllBlock();
+
+    // Fit queries ("Invalid": true when the piece does not fit).
+    bool InvalidPoint(const Piece& piece, int32_t row, int32_t col) const;
+    bool InvalidPlacePattem(const Piece& piece) const;
+    bool ValidPlaceMoreThanOne(const Piece& piece) const;
+    Vector2 PosValidPattem(const Piece& piece) const;  // x = column, y = row; (0, 0) when none fits
+    Vec2 GetPlacePattem(const Piece& piece) const;     // R = row, C = column; (0, 0) when none fits
+    bool IsInList(int32_t r, int32_t c, const Piece& cells) const;
+    static bool IsInListInt(int32_t value, const std::vector<int32_t>& numbers);
+    static Vector2 CenterOfList(const std::vector<Vector2>& points);
+
+    // Clearing and scoring.
+    void CheckGrid(const Piece& placed, bool& isCollect);
+    bool isColFull(int32_t col, const Piece& placed) const;
+    bool isRowFull(int32_t row, const Piece& placed, const std::vector<int32_t>& clearedCols) const;
+    bool IsFullSquare(int32_t r, int32_t c, const Piece& placed, const std::vector<int32_t>& clearedRows,
+                      const std::vector<int32_t>& clearedCols) const;
+    void deleteCol(int32_t index, const Piece& placed);
+    void deleteRow(int32_t index, const Piece& placed);
+    Quelm_BrickCubeUnit* GetOneInCol(int32_t index, const Piece& placed) const;
+    Quelm_BrickCubeUnit* GetOneInRow(int32_t index, const Piece& placed) const;
+    void DeleteOneCol(int32_t col, int32_t start, const Piece& placed, bool isUp);
+    void DeleteOneRow(int32_t row, int32_t start, const Piece& placed, bool isUp);
+    void DeleteSquare(int32_t r, int32_t c, const Piece& placed);
+    Routine DeleteList(std::vector<unitWait> entries);
+    void DeleteSomeBlock();
+    Routine DeleteListEffect(std::vector<Quelm_BrickCubeUnit*> cells);
+
+    // Clear preview.
+    void CheckGridFillTest(const Piece& piece, int32_t mainRow, int32_t mainCol, const Quelm_ColorData& colour);
+    void TurnOffAllFillLine();
+    void ClearListFill();
+    bool isColFullTest(int32_t col, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
+    bool isRowFullTest(int32_t row, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
+    bool IsFullSquareCheck(int32_t r, int32_t c, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
+    void ChangeSpriteFillCol(int32_t index, const Quelm_ColorData& colour);
+    void ChangeSpriteFillRow(int32_t index, const Quelm_ColorData& colour);
+    void ChangeSpriteFillSquare(int32_t r, int32_t c, const Quelm_ColorData& colour);
+    bool IsInListTest(int32_t r, int32_t c, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
+
+    // Saved game.
+    void OnApplicationPause(bool paused) override;
+    void SaveData();
+    void LoadDataSave();
+    std::string BuildSaveText() const;  // the cells and score fields, as SaveData writes them
+
+    // Game-over greying.
+    Routine StartGrayScale(bool isGrayIn);
+    void GrayScaleMap(bool isGrayIn);
+    Routine GrayBlock(Quelm_BrickCubeUnit* cell, float targetGray, bool isGrayIn);
+    float GetRandGray() const;
+    // Stops a greying still under way, so that it cannot recolour the cells of the next game.
+    void StopGrayScale();
+
+private:
+    void RecordFill(Quelm_BrickCubeUnit* cell, const Quelm_ColorData& colour);
+    RoutineRef grayWalk_;
+    std::vector<RoutineRef> grayFades_;
+    uint32_t grayGeneration_ = 0;  // bumped by StopGrayScale; a walk of an older one ends
+};

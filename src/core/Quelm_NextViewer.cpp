@@ -1,0 +1,154 @@
+#include "core/Quelm_NextViewer.h"
+
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_GameConst.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_PattemCreater.h"
+#include "core/Quelm_PlaneView.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "shell/MainAudio.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Tutorial.h"
+
+void Quelm_NextViewer::Awake() { normalPos = transform()->position().xy(); }
+
+void Quelm_NextViewer::Update() {
+    if (!Input::GetMouseButtonDown()) return;
+    // The UI lies above the world: a touch on a button is not a touch on the tray.
+    if (gameObject->scene->events().IsPointerOverGameObject()) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vector2 p = cam->ScreenToWorldPoint(Input::mousePosition()).xy();
+    if (Mathf::Abs(p.x - normalPos.x) <= touchSize.x * 0.5f && Mathf::Abs(p.y - normalPos.y) <= touchSize.y * 0.5f)
+        OnTouch();
+}
+
+void Quelm_NextViewer::SetPattem(std::vector<Quelm_BrickCubeUnit*> piece, Types type, int32_t numberRotate) {
+    myType = type;
+    listBlock = std::move(piece);
+    RotatePattem(numberRotate);
+    FixCenterPos();
+    listBlockLocalPos.assign(listBlock.size(), {});
+    for (size_t i = 0; i < listBlock.size(); ++i) listBlockLocalPos[i] = listBlock[i]->transform()->position().xy() - normalPos;
+    if (ScaleUpAnim && isMoving) StopRoutine(ScaleUpAnim);
+    ScaleUpAnim = StartRoutine(MoveBlocks());
+}
+
+void Quelm_NextViewer::RotatePattem(int32_t numberRotate) {
+    if (myType == Types::O0 || myType == Types::O1 || myType == Types::I3) {
+        rotateTime = 0;
+        return;
+    }
+    rotateTime = numberRotate;
+    for (int32_t k = 0; k < numberRotate; ++k)
+        for (Quelm_BrickCubeUnit* cell : listBlock) cell->RotateUnit();
+}
+
+void Quelm_NextViewer::FixCenterPos() {
+    if (listBlock.empty()) return;
+    float cx = 0, cy = 0;
+    for (const Quelm_BrickCubeUnit* cell : listBlock) {
+        cx += (float)cell->indexCol;
+        cy += (float)cell->indexRow;
+    }
+    cx /= (float)listBlock.size();
+    cy /= (float)listBlock.size();
+    Vector3 at = transform()->position();
+    for (Quelm_BrickCubeUnit* cell : listBlock) cell->MoveCenterPos(at.x, at.y, cx, cy);
+}
+
+void Quelm_NextViewer::SetBlockPos(float x, float y) {
+    for (size_t i = 0; i < listBlock.size() && i < listBlockLocalPos.size(); ++i)
+        listBlock[i]->transform()->SetPosition(Vector2{x, y} + listBlockLocalPos[i]);
+}
+
+Routine Quelm_NextViewer::MoveBlocks() {
+    isMoving = true;
+    float t = 0;
+    while (t < durationIn) {
+        t += Time::deltaTime();
+        Vector2 p = Mathf::Lerp(startPos1, startPos2, ac1.Evaluate(t / durationIn));
+        SetBlockPos(p.x, p.y);
+        co_await NextFrame();
+    }
+    t = 0;
+    while (t < duration) {
+        t += Time::deltaTime();
+        Vector2 p = Mathf::Lerp(startPos2, normalPos, ac2.Evaluate(t / duration));
+        SetBlockPos(p.x, p.y);
+        co_await NextFrame();
+    }
+    SetBlockPos(normalPos.x, normalPos.y);
+    isMoving = false;
+}
+
+void Quelm_NextViewer::OnTouch() {
+    if (state != State::Show || Quelm_MainState::state != Quelm_MainState::State::Ingame) return;
+    if (listBlock.empty()) return;
+    Vector3 at = transform()->position();
+    Quelm_MainObjControl::Instant()->planeViewCrt->SetPattem(listBlock, at.x, at.y, listBlock[0]->myData, index, scale);
+    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SellectPattem);
+    HideAllBlock();
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial)
+        Quelm_MainObjControl::Instant()->tutorial->StopFinger();
+}
+
+void Quelm_NextViewer::CheckImpossible() {
+    if (state == State::Null) return;
+    bool fitsNowhere = Quelm_MainObjControl::Instant()->grid->InvalidPlacePattem(listBlock);
+    if (fitsNowhere) {
+        if (state == State::Show) {
+            StartRoutine(StartSetLight(Quelm_GameConst::pattemLightAlpha, Quelm_GameConst::pattemDarkAlpha));
+            state = State::Hide;
+        }
+    } else if (state == State::Hide) {
+        StartRoutine(StartSetLight(Quelm_GameConst::pattemDarkAlpha, Quelm_GameConst::pattemLightAlpha));
+        state = State::Show;
+    }
+}
+
+void Quelm_NextViewer::GreyWhenGameOver() {
+    if (state != State::Null && Quelm_MainObjControl::Instant()->grid->InvalidPlacePattem(listBlock))
+        StartRoutine(StartSetLight(Quelm_GameConst::pattemLightAlpha, Quelm_GameConst::pattemDarkAlpha));
+}
+
+Routine Quelm_NextViewer::StartSetLight(float fromAlpha, float toAlpha) {
+    float t = 0;
+    while (t < durationLight) {
+        t += Time::deltaTime();
+        SetLight(Mathf::Lerp(fromAlpha, toAlpha, t / durationLight));
+        co_await NextFrame();
+    }
+    SetLight(toAlpha);
+}
+
+void Quelm_NextViewer::SetLight(float alpha) {
+    for (Quelm_BrickCubeUnit* cell : listBlock) cell->SetAlpha(alpha);
+}
+
+bool Quelm_NextViewer::ValidMoreThanOne() const {
+    return Quelm_MainObjControl::Instant()->grid->ValidPlaceMoreThanOne(listBlock);
+}
+
+Vector2 Quelm_NextViewer::PosValid() const { return Quelm_MainObjControl::Instant()->grid->PosValidPattem(listBlock); }
+
+void Quelm_NextViewer::HideAllBlock() {
+    if (ScaleUpAnim && isMoving) StopRoutine(ScaleUpAnim);
+    for (Quelm_BrickCubeUnit* cell : listBlock) cell->transform()->SetPosition({0, Quelm_PattemCreater::ParkY, 0});
+}
+
+void Quelm_NextViewer::ShowAllBlock() {
+    for (size_t i = 0; i < listBlock.size() && i < listBlockLocalPos.size(); ++i)
+        listBlock[i]->transform()->SetPosition(normalPos + listBlockLocalPos[i]);
+}
+
+void Quelm_NextViewer::SetAllBlock() {
+    Quelm_PattemCreater* factory = Quelm_MainObjControl::Instant()->pattemCreater;
+    for (Quelm_BrickCubeUnit* cell : listBlock) factory->SetCube(cell);
+    listBlock.clear();
+}

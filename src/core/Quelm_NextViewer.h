@@ -1,0 +1,53 @@
+#pragma once
+// One tray slot: shows one piece at reduced size centred on the slot, turns it when dealt, slides it in,
+// dims it when it fits nowhere, and hands it to the drag controller when touched.
+#include <cstdint>
+#include <vector>
+
+#include "core/Quelm_PattemTableObj.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class Quelm_BrickCubeUnit;
+
+class Quelm_NextViewer : public Component {
+public:
+    enum class State : int32_t { Null = 0, Show = 1, Hide = 2 };
+
+    int32_t index = 0;            // scene: 0..2, left to right
+    float scale = 0.5f;           // scene: cell size relative to a board cell
+    float durationLight = 0.2f;   // scene: a dim or light fade
+    float duration = 0.2f;        // scene: second phase of the slide-in
+    float durationIn = 0.1f;      // scene: first phase of the slide-in
+    Types myType = Types::O0;
+    int32_t rotateTime = 0;
+    std::vector<Quelm_BrickCubeUnit*> listBlock;  // cell 0 is the anchor
+    std::vector<Vector2> listBlockLocalPos;       // offsets from normalPos
+    RoutineRef ScaleUpAnim;
+    State state = State::Null;
+    Vector2 normalPos;            // the slot's world position at creation
+    Vector2 startPos1, startPos2; // scene: waypoints of the slide-in
+    AnimationCurve ac1, ac2;      // scene: easing of its two phases
+    bool isMoving = false;
+    Vector2 touchSize{3, 3};      // scene: world size of the touch area around the slot
+
+    void Awake() override;
+    void Update() override;
+
+    void SetPattem(std::vector<Quelm_BrickCubeUnit*> piece, Types type, int32_t numberRotate);
+    void RotatePattem(int32_t numberRotate);
+    void FixCenterPos();
+    void SetBlockPos(float x, float y);
+    Routine MoveBlocks();
+    void OnTouch();  // a touch began on the touch area
+    void CheckImpossible();
+    void GreyWhenGameOver();
+    bool ValidMoreThanOne() const;
+    Vector2 PosValid() const;
+    void HideAllBlock();
+    void ShowAllBlock();
+    void SetAllBlock();
+    Routine StartSetLight(float fromAlpha, float toAlpha);
+    void SetLight(float alpha);
+};

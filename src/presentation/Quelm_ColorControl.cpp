@@ -1,0 +1,68 @@
+#include "presentation/Quelm_ColorControl.h"
+
+#include <algorithm>
+
+#include "platform/Graphics.h"
+#include "platform/Random.h"
+
+void Quelm_ColorControl::Start() {
+    count = Random::Range(0, (int)sprites.size());
+    SettupTexture();
+}
+
+void Quelm_ColorControl::SettupTexture() {
+    Sprite* first = sprites.at(0).sprite;
+    width = (int32_t)first->rect.width;
+    height = (int32_t)first->rect.height;
+    pixelsPerUnit = first->pixelsPerUnit;
+    spriteTexs.assign(sprites.size(), nullptr);
+    for (size_t i = 0; i < sprites.size(); ++i) spriteTexs[i] = sprites[i].sprite->texture;
+    preloadSprite.assign(sprites.size(), {});
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        preloadSprite[i].resize((size_t)preload);
+        for (int32_t j = 0; j < preload; ++j) preloadSprite[i][(size_t)j] = CreateSprite(spriteTexs[i], (float)j / (float)preload);
+    }
+}
+
+Sprite* Quelm_ColorControl::CreateSprite(Texture* texture, float t) {
+    Texture* out = Assets::NewTexture(width, height, texture->name + "_gray");
+    out->smooth = texture->smooth;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            Color c = texture->GetPixel(x, y).ToColor();
+            float l = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            Color g{Mathf::Lerp(c.r, l, t), Mathf::Lerp(c.g, l, t), Mathf::Lerp(c.b, l, t), c.a};
+            out->SetPixel(x, y, Color32::From(g));
+        }
+    }
+    out->Apply();
+    return Assets::NewSprite(out, Rect{0, 0, (float)out->width, (float)out->height}, pixelsPerUnit, {0.5f, 0.5f});
+}
+
+Quelm_ColorData Quelm_ColorControl::GetRandSpriteData() {
+    Quelm_ColorData d = sprites.at((size_t)(count % (int32_t)sprites.size()));
+    count += 1;
+    return d;
+}
+
+Quelm_ColorData Quelm_ColorControl::GetNextSpriteData() {
+    return sprites.at((size_t)(count % (int32_t)sprites.size()));
+}
+
+Quelm_ColorData Quelm_ColorControl::GetSpriteData(int32_t index) { return sprites.at((size_t)index); }
+
+int32_t Quelm_ColorControl::LevelOf(float t) const {
+    int32_t k = Mathf::RoundToInt((float)preload * t);
+    return std::min(k, preload - 1);
+}
+
+Sprite* Quelm_ColorControl::GetSprite(int32_t ID, float t) {
+    return preloadSprite.at((size_t)ID).at((size_t)LevelOf(t));
+}
+
+std::vector<Sprite*> Quelm_ColorControl::GrayscaleSprites(float t) {
+    std::vector<Sprite*> out(sprites.size());
+    int32_t k = LevelOf(t);
+    for (size_t i = 0; i < sprites.size(); ++i) out[i] = preloadSprite.at(i).at((size_t)k);
+    return out;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Remote-configuration and analytics front.
+//   Key table: one constant per key (its own name as text) and one current value `<key>_value`, holding
+//   the built-in value until a fetch replaces it. Readers use the `_value` fields at the moment of use.
+//   Logging: four static LogEvent forms, written as plain log lines until the analytics service lands.
+#include <cstdint>
+#include <string>
+
+#include "platform/Object.h"
+
+// X(key, builtIn) lists, grouped by value type.
+#define QUELM_FB_BOOL_KEYS(X)               \
+    X(display_home_ads, true)               \
+    X(display_list_view_ads, false)         \
+    X(display_banner_ads, true)             \
+    X(display_intertitial_ads, true)        \
+    X(display_video_ads, true)              \
+    X(display_intertitial_before, true)     \
+    X(display_intertitial_after, false)     \
+    X(is_get_pattern_exception, false)      \
+    X(enable_notify, true)
+
+#define QUELM_FB_NUMBER_KEYS(X)             \
+    X(home_ads_ratio, 0)                    \
+    X(mobile_network_ads_ratio, 100)        \
+    X(display_home_ads_rate, 1)             \
+    X(admob_banner_ratio, 100)              \
+    X(admob_intertitial_ratio, 100)         \
+    X(unity_banner_ratio, 0)                \
+    X(unity_video_ratio, 0)                 \
+    X(time_display_fullscreen_ads, 2)       \
+    X(levels_display_fullscreen_ads, 0)     \
+    X(time_delay_display_ads_on_focus, 0)   \
+    X(max_show_fan, 24)                     \
+    X(time_auto_request_banner, 61)         \
+    X(admob_banner_type, 0)                 \
+    X(smart_banner_ratio, 0)                \
+    X(adt_banner_ratio, 100)                \
+    X(score_level_1, 500)                   \
+    X(score_level_2, 900)                   \
+    X(score_line_1, 10)                     \
+    X(score_line_2, 30)                     \
+    X(score_line_3, 60)                     \
+    X(score_line_4, 100)                    \
+    X(score_line_5, 150)                    \
+    X(score_line_6, 250)                    \
+    X(score_line_7, 500)                    \
+    X(number_play_exception, 3)             \
+    X(number_to_create_pattern_exception, 15) \
+    X(number_pattern_exception, 3)          \
+    X(number_play_to_popup_rate, 20)        \
+    X(number_day_to_notify, 3)
+
+// Unit ids and addresses are settings of ours, not values of any network.
+#define QUELM_FB_TEXT_KEYS(X)                                                              \
+    X(mobile_network_ads_priority, "admob")                                                \
+    X(admob_banner_ad_id, "nubra-test-banner")                                             \
+    X(admob_intertitial_ad_id, "nubra-test-interstitial")                                  \
+    X(fan_banner_ad_id, "")                                                                \
+    X(fan_intertitial_ad_id, "")                                                           \
+    X(url_privacy_policy, "https://nubra.example/privacy")                                 \
+    X(notify_day_title, "\u2764\uFE0F Nubra love you \u2764\uFE0F")                        \
+    X(notify_day_content, "\U0001F3C6 Tap here to get new your best \U0001F3C6")           \
+    X(notify_week_title, "\U0001F343 Give your stress wings and let it fly away \U0001F917") \
+    X(notify_week_content, "\U0001F496 It's time to relax with Nubra \U0001F496")          \
+    X(notifications, "")                                                                   \
+    X(list_big_ads, "")                                                                    \
+    X(list_small_ads, "")                                                                  \
+    X(list_view_ads, "")
+
+class Quelm_FBController : public Component {
+public:
+#define QUELM_FB_DECL_KEY(k, v) static constexpr const char* k = #k;
+    QUELM_FB_BOOL_KEYS(QUELM_FB_DECL_KEY)
+    QUELM_FB_NUMBER_KEYS(QUELM_FB_DECL_KEY)
+    QUELM_FB_TEXT_KEYS(QUELM_FB_DECL_KEY)
+#undef QUELM_FB_DECL_KEY
+
+#define QUELM_FB_DECL_BOOL(k, v) static inline bool k##_value = v;
+#define QUELM_FB_DECL_NUMBER(k, v) static inline int64_t k##_value = v;
+#define QUELM_FB_DECL_TEXT(k, v) static inline std::string k##_value = v;
+    QUELM_FB_BOOL_KEYS(QUELM_FB_DECL_BOOL)
+    QUELM_FB_NUMBER_KEYS(QUELM_FB_DECL_NUMBER)
+    QUELM_FB_TEXT_KEYS(QUELM_FB_DECL_TEXT)
+#undef QUELM_FB_DECL_BOOL
+#undef QUELM_FB_DECL_NUMBER
+#undef QUELM_FB_DECL_TEXT
+
+    // Built-in only, never fetched.
+    static inline std::string admob_app_id_value = "nubra-test-app";
+    static inline std::string admob_adt_banner_ad_id_value = "nubra-test-banner";
+
+    // The analytics service's own names for its predefined events and parameters.
+    static constexpr const char* EventLevelUp = "level_up";
+    static constexpr const char* EventPostScore = "post_score";
+    static constexpr const char* ParameterScore = "score";
+
+    static void LogEvent(const std::string& eventName);
+    static void LogEvent(const std::string& eventName, const std::string& paramName, const std::string& paramValue);
+    static void LogEvent(const std::string& eventName, const std::string& paramName, int32_t paramValue);
+    static void LogEvent(const std::string& eventName, const std::string& paramName, float paramValue);
+
+    // Every `_value` back to its built-in value (a fresh process, for tests).
+    static void ResetStatics();
+};

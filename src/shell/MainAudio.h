@@ -1,0 +1,50 @@
+#pragma once
+// Plays the game's short sounds by name: one audio source per configured sound, so different sounds
+// overlap and a repeated one restarts. Muting works on the global listener volume.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/Object.h"
+
+struct AudioClip;
+class AudioSource;
+
+class MainAudio : public Component {
+public:
+    enum class TypeAudio : int32_t {
+        SoundBG = 0, SoundScore, SoundClick, SoundLose, SoundStop, SoundCollect, SoundPutFall, SoundBoom,
+        SoundBop, SoundPopup, SoundFinishVideo, SellectPattem, StartGame, SoundGood
+    };
+    static constexpr int TypeAudioCount = 14;
+    static const char* TypeName(TypeAudio t);
+
+    struct InputAudio {
+        TypeAudio type = TypeAudio::SoundClick;
+        AudioClip* audioClip = nullptr;
+        bool loop = false;
+        float volume = 1;
+    };
+
+    std::vector<InputAudio> listInputAudio;  // scene
+    bool isMute = false;
+
+    static MainAudio* Main() { return main; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void PlaySound(TypeAudio type);
+    void StopySound(TypeAudio type);
+    void MuteSound(bool bol);
+    void SetBGMusic();
+    void AddComponienAudioSources();
+
+    AudioSource* SourceOf(TypeAudio type) const;  // null when not configured
+    static void ResetStatics() { main = nullptr; }
+
+private:
+    static inline MainAudio* main = nullptr;
+    std::vector<AudioSource*> sound;
+    std::map<TypeAudio, AudioSource*> audioDict;
+    int32_t bgIndex = 0;  // not used
+};

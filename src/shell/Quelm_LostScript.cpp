@@ -1,0 +1,125 @@
+#include "shell/Quelm_LostScript.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewerControl.h"
+#include "core/Quelm_PlaneView.h"
+#include "core/Quelm_ShowHelpCtr.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/UI.h"
+#include "presentation/Quelm_FaderHandler.h"
+#include "services/Quelm_FBController.h"
+#include "shell/MainAudio.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Settings.h"
+
+namespace {
+int64_t ParseTotal(const std::string& s) {
+    int64_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) {
+        if (!s.empty()) Log::Warn("SCORE_TOTAL_KEY holds no number; counting from 0");
+        return 0;
+    }
+    return v;
+}
+}  // namespace
+
+void Quelm_LostScript::GameOver(bool isGray) {
+    using S = Quelm_MainState::State;
+    Quelm_Settings::SetContinue(0);
+    if (fistGameOver) fistGameOver = false;
+    group->gameObject->SetActive(true);
+    group->alpha = 0;
+    if (isGray) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundLose);
+    Quelm_MainState::state = isAuto ? S::GameOver : S::Waiting;
+    score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
+    int32_t c = Prefs::GetInt(POST_SCORE_NUMBER_KEY, 0);
+    int64_t t = ParseTotal(Prefs::GetString(SCORE_TOTAL_KEY, "0")) + score;
+    Quelm_FBController::LogEvent(Quelm_FBController::EventPostScore, Quelm_FBController::ParameterScore, score);
+    c += 1;
+    Quelm_FBController::LogEvent(Quelm_FBController::EventPostScore, "score_avg", (int32_t)(t / c));
+    Prefs::SetInt(POST_SCORE_NUMBER_KEY, c);
+    Prefs::SetString(SCORE_TOTAL_KEY, std::to_string(t));
+    SetBestScore();
+    StartRoutine(WaitSwitch(isGray));
+}
+
+void Quelm_LostScript::SetBestScore() {
+    int32_t best = std::max(Quelm_MainCanvasUI::Main()->inGameScript->bestInt, score);
+    Quelm_Settings::SetBest(best);
+    if (bestText) bestText->text = std::to_string(best);
+}
+
+Routine Quelm_LostScript::WaitSwitch(bool isGray) {
+    co_await WaitSeconds(0.3f);
+    if (isGray) {
+        Quelm_MainObjControl::Instant()->grid->GrayScaleMap(true);
+        co_await WaitSeconds(1.2f);
+        co_await WaitSeconds(2.f);
+    }
+    Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main();
+    ui->faderScript->SwichPanelFix(ui->inGameScript->group, group, [this] { AnimScore(); });
+}
+
+void Quelm_LostScript::AnimScore() { StartRoutine(ScoreUpAnim()); }
+
+Routine Quelm_LostScript::ScoreUpAnim() {
+    int32_t current = 0;
+    const int32_t step = std::max(1, score / 25);
+    while (current < score) {
+        co_await WaitSeconds(0.04f);
+        current = std::min(score, current + step);
+        SetScore(current);
+        MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundScore);
+    }
+    SetScore(score);
+    co_await WaitState();
+}
+
+Routine Quelm_LostScript::WaitState() {
+    co_await WaitSeconds(0.1f);
+    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundBoom);
+    co_await WaitSeconds(0.5f);
+    Quelm_MainState::state = Quelm_MainState::State::GameOver;
+}
+
+void Quelm_LostScript::TryAgainButton() {
+    if (Quelm_MainState::state != Quelm_MainState::State::GameOver) return;
+    Log::Info(std::string("newSession: ") + (Quelm_MainCanvasUI::newSession ? "True" : "False"));
+    Quelm_MainCanvasUI::Main()->faderScript->Fade([this] { MidleTryAgain(); });
+}
+
+void Quelm_LostScript::MidleTryAgain() {
+    Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
+    reg->grid->SetAllBlock();
+    reg->nextViewerCtr->SetAllBlock();
+    reg->planeViewCrt->SetAllBlock();
+    reg->helpCtr->HideAllBlock();
+    Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main();
+    ui->faderScript->FadeInPanel(ui->inGameScript->group, nullptr);
+    ui->Reset(true);
+    Quelm_MainState::state = Quelm_MainState::State::Ingame;
+}
+
+void Quelm_LostScript::Preload() {
+    SetActive(false);
+    if (noMoreMove) noMoreMove->SetActive(false);
+}
+
+void Quelm_LostScript::Reset() {
+    SetScore(0);
+    SetActive(false);
+}
+
+void Quelm_LostScript::SetActive(bool active) { group->gameObject->SetActive(active); }
+
+void Quelm_LostScript::SetScore(int32_t value) {
+    if (scoreText) scoreText->text = std::to_string(value);
+}

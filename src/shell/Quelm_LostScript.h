@@ -1,0 +1,41 @@
+#pragma once
+// The game-over screen: closes the finished game, records its score, plays the game-over sequence
+// (lose sound, board greying, panel switch, score count-up) and starts the next game on try-again.
+#include <cstdint>
+
+#include "platform/Object.h"
+
+class Text;
+class CanvasGroup;
+
+class Quelm_LostScript : public Component {
+public:
+    static constexpr const char* SCORE_TOTAL_KEY = "SCORE_TOTAL_KEY";
+    static constexpr const char* POST_SCORE_NUMBER_KEY = "POST_SCORE_NUMBER_KEY";
+
+    Text* scoreText = nullptr;     // scene
+    Text* bestText = nullptr;      // scene
+    CanvasGroup* group = nullptr;  // scene: the panel
+    bool isAuto = false;           // auto-play: no Waiting state
+    GameObject* noMoreMove = nullptr;
+
+    void GameOver(bool isGray);
+    void TryAgainButton();
+    void MidleTryAgain();
+    void Preload();
+    void Reset();
+    void SetActive(bool active);
+    void SetScore(int32_t value);
+    void SetBestScore();
+    void AnimScore();
+    Routine WaitSwitch(bool isGray);
+    Routine ScoreUpAnim();
+    Routine WaitState();
+
+    int32_t lastScore() const { return score; }
+    static void ResetStatics() { fistGameOver = true; }
+
+private:
+    int32_t score = 0;
+    static inline bool fistGameOver = true;
+};

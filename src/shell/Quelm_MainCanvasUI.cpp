@@ -1,0 +1,116 @@
+#include "shell/Quelm_MainCanvasUI.h"
+
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewerControl.h"
+#include "core/Quelm_PattemTableObj.h"
+#include "platform/Input.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "presentation/Quelm_FaderHandler.h"
+#include "presentation/Quelm_ScreenCtr.h"
+#include "services/Quelm_FBController.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Settings.h"
+#include "shell/Quelm_Tutorial.h"
+
+void Quelm_MainCanvasUI::Awake() { mainCanvas = this; }
+
+void Quelm_MainCanvasUI::OnDestroy() {
+    if (mainCanvas == this) mainCanvas = nullptr;
+}
+
+void Quelm_MainCanvasUI::Start() {
+    Preload();
+    Reset(false);
+}
+
+void Quelm_MainCanvasUI::Update() {
+    if (Input::GetMouseButtonDown() && blur && blur->activeSelf()) blur->SetActive(false);
+}
+
+void Quelm_MainCanvasUI::CheckPreloadTutorial() {
+    Quelm_MainState::typePlay =
+        Quelm_Settings::GetTimePlay() <= 0 ? Quelm_MainState::TypePlay::Tutorial : Quelm_MainState::TypePlay::Normal;
+}
+
+void Quelm_MainCanvasUI::Preload() {
+    CheckPreloadTutorial();
+    Quelm_MainObjControl::Instant()->Preload();
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) Quelm_MainObjControl::Instant()->tutorial->Show();
+    inGameScript->SetActive(false);
+    lostScript->Preload();
+    // The start-up decision between the cross-promotion pop-up, an interstitial and nothing belongs to the
+    // app object; until it exists the game takes the "nothing shown" branch.
+    Tween::DelayedCall((float)Quelm_FBController::time_delay_display_ads_on_focus_value,
+                       [] { Quelm_MainState::state = Quelm_MainState::State::Ingame; });
+}
+
+void Quelm_MainCanvasUI::Reset(bool isIngame) {
+    if (isIngame) {
+        Quelm_MainState::state = Quelm_MainState::State::Ingame;
+        faderScript->FadeInPanel(inGameScript->group, nullptr);
+    } else {
+        inGameScript->group->alpha = 1;
+        inGameScript->SetActive(true);
+    }
+    Quelm_PattemTableObj::count = 0;
+    inGameScript->Reset();
+    lostScript->Reset();
+    faderScript->Reset();
+    EffectGrid();
+    Load();
+    firstLoaded = true;
+    newSession = true;
+}
+
+void Quelm_MainCanvasUI::EffectGrid() {
+    Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Normal) {
+        if (Quelm_Settings::GetContinue() != 0) {
+            reg->grid->LoadDataSave();
+        } else {
+            reg->screenCtr->StartAnim();
+            StartRoutine(loadPattemDelay());
+        }
+    } else {
+        reg->screenCtr->StartNoAnim();
+    }
+}
+
+Routine Quelm_MainCanvasUI::loadPattemDelay() {
+    co_await WaitSeconds(0.3f);
+    Quelm_MainObjControl::Instant()->nextViewerCtr->GetNewPattems();
+}
+
+void Quelm_MainCanvasUI::Load() {
+    int n = Quelm_Settings::GetTimePlay() + 1;
+    Quelm_Settings::SetTimePlay(n);
+    Quelm_FBController::LogEvent(Quelm_FBController::EventLevelUp, "game_play", "Play Game " + std::to_string(n));
+    if (n > 500) Quelm_FBController::LogEvent("play_game_over_500");
+    if (n > 300) Quelm_FBController::LogEvent("play_game_over_300");
+    else if (n > 200) Quelm_FBController::LogEvent("play_game_over_200");
+    else if (n > 100) Quelm_FBController::LogEvent("play_game_over_100");
+    else if (n > 50) Quelm_FBController::LogEvent("play_game_over_50");
+    else if (n > 20) Quelm_FBController::LogEvent("play_game_over_20");
+    else if (n > 10) Quelm_FBController::LogEvent("play_game_over_10");
+    timePlay += 1;
+    Quelm_FBController::LogEvent(Quelm_FBController::EventLevelUp, "game_replay", "Replay Game " + std::to_string(timePlay));
+}
+
+void Quelm_MainCanvasUI::FadeIn() {
+    if (!blur) return;
+    blur->SetActive(true);
+    if (Graphic* g = blur->GetComponent<Graphic>()) Tween::Fade(g, 0.75f, 0.2f);
+}
+
+void Quelm_MainCanvasUI::FadeOut() {
+    if (!blur) return;
+    GameObject* b = blur;
+    if (Graphic* g = blur->GetComponent<Graphic>())
+        Tween::Fade(g, 0.f, 0.2f).OnComplete([b] { b->SetActive(false); });
+    else
+        b->SetActive(false);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Root of the screens, reached through Main(): prepares every screen before the first frame and begins
+// each new game (Reset).
+#include <cstdint>
+
+#include "platform/Object.h"
+
+class Quelm_InGameScript;
+class Quelm_LostScript;
+class Quelm_PauseScript;
+class Quelm_PopupRate;
+class Quelm_HomeController;
+class Quelm_FaderHandler;
+class Quelm_TimeCtr;
+
+class Quelm_MainCanvasUI : public Component {
+public:
+    Quelm_InGameScript* inGameScript = nullptr;
+    Quelm_LostScript* lostScript = nullptr;
+    Quelm_PauseScript* pauseScript = nullptr;
+    Quelm_PopupRate* popupRate = nullptr;
+    Quelm_HomeController* homeController = nullptr;
+    Quelm_FaderHandler* faderScript = nullptr;
+    Quelm_TimeCtr* timeCtr = nullptr;
+    GameObject* blur = nullptr;  // full-screen dimming object
+
+    static inline int32_t timePlay = 0;      // games started in this process
+    static inline bool newSession = false;   // set by every reset for a new game
+
+    static Quelm_MainCanvasUI* Main() { return mainCanvas; }
+
+    void Awake() override;
+    void Start() override;  // first enabled: Preload, then the first game
+    void Update() override;
+    void OnDestroy() override;
+
+    void Preload();
+    void CheckPreloadTutorial();
+    void Reset(bool isIngame);
+    void EffectGrid();
+    void Load();
+    Routine loadPattemDelay();
+    void FadeIn();
+    void FadeOut();
+
+    static bool firstLoadedForTests() { return firstLoaded; }
+    static void ResetStatics() {
+        mainCanvas = nullptr;
+        timePlay = 0;
+        newSession = false;
+        firstLoaded = false;
+    }
+
+private:
+    static inline Quelm_MainCanvasUI* mainCanvas = nullptr;
+    static inline bool firstLoaded = false;  // keeps the first reset from requesting ads
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Registry of the play objects of the main scene, reached through Instant(). All references are set by
+// the scene builder.
+#include "platform/Object.h"
+
+class Quelm_ColorControl;
+class Quelm_PattemCreater;
+class Quelm_NextViewerControl;
+class Quelm_Grid;
+class Quelm_PlaneView;
+class Quelm_GroundView;
+class Quelm_ScoreCtr;
+class Quelm_ShowHelpCtr;
+class Quelm_ScreenCtr;
+class Quelm_Tutorial;
+
+class Quelm_MainObjControl : public Component {
+public:
+    Quelm_ColorControl* colorControl = nullptr;
+    Quelm_PattemCreater* pattemCreater = nullptr;
+    Quelm_NextViewerControl* nextViewerCtr = nullptr;
+    Quelm_Grid* grid = nullptr;
+    Quelm_PlaneView* planeViewCrt = nullptr;
+    Quelm_GroundView* groundView = nullptr;
+    Quelm_ScoreCtr* scoreCtr = nullptr;
+    Quelm_ShowHelpCtr* helpCtr = nullptr;
+    Quelm_ScreenCtr* screenCtr = nullptr;
+    Quelm_Tutorial* tutorial = nullptr;
+
+    static Quelm_MainObjControl* Instant() { return main; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Board, tray, tutorial and score pop-ups, in this order.
+    void Preload();
+
+    static void ResetStatics() { main = nullptr; }
+
+private:
+    static inline Quelm_MainObjControl* main = nullptr;
+};
