@@ -3,9 +3,21 @@
 // (unclamped) from the new timer.
 #include "presentation/Quelm_FaderHandler.h"
 
+#include <string>
+
+#include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+
+namespace {
+// A scene wired without its overlay or panel ends the routine with one line instead of a null access.
+bool Missing(const void* p, const char* op, const char* what) {
+    if (p) return false;
+    Log::Error(std::string("Quelm_FaderHandler::") + op + ": " + what + " is missing");
+    return true;
+}
+}  // namespace
 
 // ---- Public operations
 void Quelm_FaderHandler::Reset() {}
@@ -34,6 +46,7 @@ void Quelm_FaderHandler::SetActive(bool isActive) { image->SetEnabled(isActive);
 
 // ---- Overlay fade, on unscaled time so that it completes while a full-screen ad holds the time scale at 0
 Routine Quelm_FaderHandler::StartFade(Callback0 fn) {
+    if (Missing(image, "Fade", "overlay image")) co_return;
     SetActive(true);
     float timer = 0;
     const Color c = image->color;
@@ -58,6 +71,7 @@ Routine Quelm_FaderHandler::StartFade(Callback0 fn) {
 
 // ---- Panel routines, on scaled time
 Routine Quelm_FaderHandler::StartSwichPanel(CanvasGroup* group1, CanvasGroup* group2, Callback0 fn) {
+    if (Missing(group1, "SwichPanel", "group1") || Missing(group2, "SwichPanel", "group2")) co_return;
     group1->alpha = 1;
     group2->alpha = 0;
     group2->gameObject->SetActive(true);
@@ -74,6 +88,7 @@ Routine Quelm_FaderHandler::StartSwichPanel(CanvasGroup* group1, CanvasGroup* gr
 }
 
 Routine Quelm_FaderHandler::StartSwichPanelFix(CanvasGroup* group1, CanvasGroup* group2, Callback0 fn) {
+    if (Missing(group1, "SwichPanelFix", "group1") || Missing(group2, "SwichPanelFix", "group2")) co_return;
     group1->alpha = 1;
     group2->alpha = 0;
     group2->gameObject->SetActive(true);
@@ -90,6 +105,7 @@ Routine Quelm_FaderHandler::StartSwichPanelFix(CanvasGroup* group1, CanvasGroup*
 }
 
 Routine Quelm_FaderHandler::StartFadeInPanel(CanvasGroup* group, Callback0 fn) {
+    if (Missing(group, "FadeInPanel", "group")) co_return;
     group->alpha = 0;
     group->gameObject->SetActive(true);
     if (fn) fn();
@@ -103,6 +119,7 @@ Routine Quelm_FaderHandler::StartFadeInPanel(CanvasGroup* group, Callback0 fn) {
 }
 
 Routine Quelm_FaderHandler::StartFadeInPanelFix(CanvasGroup* group, Callback0 fn) {
+    if (Missing(group, "FadeInPanelFix", "group")) co_return;
     group->alpha = 0;
     group->gameObject->SetActive(true);
     float timer = 0;
@@ -116,6 +133,7 @@ Routine Quelm_FaderHandler::StartFadeInPanelFix(CanvasGroup* group, Callback0 fn
 }
 
 Routine Quelm_FaderHandler::StartFadeOutPanel(CanvasGroup* group, Callback0 fn) {
+    if (Missing(group, "FadeOutPanel", "group")) co_return;
     group->alpha = 1;
     if (fn) fn();
     float timer = 0;
@@ -129,6 +147,7 @@ Routine Quelm_FaderHandler::StartFadeOutPanel(CanvasGroup* group, Callback0 fn) 
 }
 
 Routine Quelm_FaderHandler::StartFadeOutPanelFix(CanvasGroup* group, Callback0 fn) {
+    if (Missing(group, "FadeOutPanelFix", "group")) co_return;
     group->alpha = 1;
     float timer = 0;
     while (timer <= durationSwich) {

@@ -8,6 +8,7 @@
 //   Panel fades:  scaled time, durationSwich; only the group alpha and its object's active flag change.
 //                 A faded-out panel is left inactive with alpha 1. "Fix" variants call fn at the end,
 //                 the others in the starting call.
+// A missing overlay or panel logs one error line and ends that transition.
 #include <functional>
 
 #include "platform/Object.h"

@@ -164,3 +164,18 @@ TEST_F(FaderHandlerTest, PanelFadeRunsOnTheHandlerSoDeactivatingThePanelDoesNotS
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(a->alpha, 1);
 }
+
+TEST_F(FaderHandlerTest, MissingOverlayOrPanelLogsOneLineAndSkipsTheTransition) {
+    int calls = 0;
+    fader->image = nullptr;
+    Log::ClearRecent();
+    fader->Fade([&] { ++calls; });
+    fader->SwichPanel(a, nullptr, [&] { ++calls; });
+    e.Step(80);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Log::Recent().size(), 2u);
+    EXPECT_TRUE(Log::Contains("overlay image"));
+    EXPECT_TRUE(Log::Contains("group2"));
+    EXPECT_EQ(a->alpha, 1);
+    EXPECT_TRUE(a->gameObject->activeSelf());
+}
