@@ -1,0 +1,677 @@
+#include "content/Sounds.h"
+
+// Sections: oscillators and noise | notes and filtered noise | finishing | the sounds | the loop | lookup
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/Log.h"
+
+namespace Sounds {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTwoPi = 6.283185307179586;
+using Buf = std::vector<float>;
+
+// ---- Oscillators and noise
+// A one-cycle table read with a 32-bit phase: 12 bits of index, 20 of interpolation.
+struct Wave {
+    std::array<float, 4097> v{};
+    float At(uint32_t phase) const {
+        uint32_t i = phase >> 20;
+        float f = (float)(phase & 0xFFFFF) * (1.f / 1048576.f);
+        return v[i] + (v[i + 1] - v[i]) * f;
+    }
+};
+struct Harmonic {
+    int number;
+    float amp;
+};
+Wave MakeWave(std::initializer_list<Harmonic> hs) {
+    Wave w;
+    for (int i = 0; i <= 4096; ++i) {
+        double t = kTwoPi * i / 4096.0, s = 0;
+        for (auto h : hs) s += h.amp * std::sin(h.number * t);
+        w.v[i] = (float)s;
+    }
+    return w;
+}
+const Wave& Sine() {
+    static const Wave w = MakeWave({{1, 1.f}});
+    return w;
+}
+inline uint32_t PhaseStep(double hz) { return (uint32_t)(int64_t)std::llround(hz * 4294967296.0 / kRate); }
+inline int Samples(double seconds) { return (int)std::lround(seconds * kRate); }
+inline float Smooth(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+
+// Attack and release ramps (smoothstep-shaped) of a count-sample sound; 1 between them.
+struct Gate {
+    int count, att, rel;
+    float invAtt, invRel;
+    Gate(int n, int a, int r) : count(n), att(std::max(1, a)), rel(std::max(1, r)), invAtt(1.f / att), invRel(1.f / rel) {}
+    float At(int i) const {
+        float g = 1;
+        if (i < att) g = Smooth(i * invAtt);
+        if (i > count - rel) g *= Smooth((count - i) * invRel);
+        return g;
+    }
+};
+
+// Our own generator (xorshift32): the shared Random must not move when a sound is made.
+struct Noise {
+    uint32_t s;
+    explicit Noise(uint32_t seed) : s(seed ? seed : 1u) {}
+    float Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (float)(int32_t)s * (1.f / 2147483648.f);
+    }
+};
+
+// Zavalishin's state-variable filter: stable under fast cutoff sweeps.
+struct Svf {
+    float ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0, k = 1;
+    void Set(float hz, float q) {
+        float g = (float)std::tan(3.14159265358979 * std::min(hz, 0.45f * kRate) / kRate);
+        k = 1.f / q;
+        a1 = 1.f / (1.f + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+    // Returns low, band and high outputs for one input sample.
+    void Run(float v0, float& low, float& band, float& high) {
+        float v3 = v0 - ic2;
+        float v1 = a1 * ic1 + a2 * v3;
+        float v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2 * v1 - ic1;
+        ic2 = 2 * v2 - ic2;
+        low = v2;
+        band = v1;
+        high = v0 - k * v1 - v2;
+    }
+};
+
+// ---- Notes and filtered noise
+struct Partial {
+    float ratio;  // of the note's frequency; need not be whole (bells)
+    float amp;
+    float tau;    // decay time constant in seconds; 0 holds
+};
+struct Note {
+    float freq = 440, amp = 1;
+    float len = 0.2f, attack = 0.003f, release = 0.02f;  // seconds
+    std::vector<Partial> partials{{1, 1, 0}};
+    float bendTo = 1, bendTime = 0;    // the pitch glides exponentially to freq * bendTo over bendTime
+    float vibRate = 0, vibDepth = 0;   // vibrato in Hz, depth as a fraction of the pitch
+    float vibDelay = 0;                // vibrato fades in after this many seconds
+};
+
+void Grow(Buf& b, size_t n) {
+    if (b.size() < n) b.resize(n, 0.f);
+}
+
+// Adds a note starting at `at` seconds.
+void Play(Buf& b, double at, const Note& n) {
+    const int start = Samples(at), count = Samples(n.len);
+    Grow(b, (size_t)start + count);
+    const Gate gate(count, Samples(n.attack), Samples(n.release));
+    struct Osc {
+        uint32_t phase = 0, step = 0;
+        float ratio, amp, env = 1, decay = 1;
+    };
+    std::vector<Osc> osc;
+    for (auto& p : n.partials) {
+        if (n.freq * p.ratio * std::max(1.f, n.bendTo) > 18000) continue;  // keep clear of aliasing
+        Osc o;
+        o.ratio = p.ratio;
+        o.amp = p.amp;
+        o.step = PhaseStep(n.freq * p.ratio);
+        o.decay = p.tau > 0 ? (float)std::exp(-1.0 / (p.tau * kRate)) : 1.f;
+        osc.push_back(o);
+    }
+    const bool moving = n.bendTime > 0 || n.vibDepth > 0;
+    const Wave& sine = Sine();
+    for (int i = 0; i < count; ++i) {
+        if (moving && (i & 7) == 0) {
+            float t = (float)i / kRate, f = n.freq;
+            if (n.bendTime > 0) f *= std::pow(n.bendTo, std::min(t / n.bendTime, 1.f));
+            if (n.vibDepth > 0 && t > n.vibDelay)
+                f *= 1 + n.vibDepth * Smooth((t - n.vibDelay) / 0.15f) * (float)std::sin(kTwoPi * n.vibRate * (t - n.vibDelay));
+            for (auto& o : osc) o.step = PhaseStep(f * o.ratio);
+        }
+        float s = 0;
+        for (auto& o : osc) {
+            s += o.amp * o.env * sine.At(o.phase);
+            o.phase += o.step;
+            o.env *= o.decay;
+        }
+        b[start + i] += n.amp * gate.At(i) * s;
+    }
+}
+
+struct NoiseHit {
+    float len = 0.1f, amp = 1, attack = 0.001f, release = 0.02f, tau = 0;  // tau 0: no decay
+    enum class Pass { Low, Band, High } pass = Pass::Low;
+    float hz0 = 1000, hz1 = 1000, sweep = 0;  // cutoff glides exponentially from hz0 to hz1 over sweep s
+    float q = 0.7f;
+    uint32_t seed = 1;
+};
+
+void Play(Buf& b, double at, const NoiseHit& n) {
+    const int start = Samples(at), count = Samples(n.len);
+    Grow(b, (size_t)start + count);
+    const Gate gate(count, Samples(n.attack), Samples(n.release));
+    const float decay = n.tau > 0 ? (float)std::exp(-1.0 / (n.tau * kRate)) : 1.f;
+    Noise rng(n.seed);
+    Svf f;
+    float env = 1;
+    for (int i = 0; i < count; ++i) {
+        if ((i & 15) == 0) {
+            float t = (float)i / kRate;
+            float k = n.sweep > 0 ? std::min(t / n.sweep, 1.f) : 1.f;
+            f.Set(n.hz0 * std::pow(n.hz1 / n.hz0, k), n.q);
+        }
+        float lo, bp, hi;
+        f.Run(rng.Next(), lo, bp, hi);
+        float v = n.pass == NoiseHit::Pass::Low ? lo : n.pass == NoiseHit::Pass::Band ? bp : hi;
+        b[start + i] += n.amp * env * gate.At(i) * v;
+        env *= decay;
+    }
+}
+
+// ---- Finishing: scale to the wanted peak and force silent edges, so no clip clicks on start or stop.
+void Finish(Buf& b, float peak) {
+    float m = 0;
+    for (float v : b) m = std::max(m, std::fabs(v));
+    float g = m > 0 ? peak / m : 0.f;
+    const int in = std::min<int>(Samples(0.001), (int)b.size()), out = std::min<int>(Samples(0.006), (int)b.size());
+    for (size_t i = 0; i < b.size(); ++i) b[i] *= g;
+    for (int i = 0; i < in; ++i) b[i] *= (float)i / in;
+    for (int i = 0; i < out; ++i) b[b.size() - 1 - i] *= (float)i / out;
+}
+
+// Note frequencies (equal temperament) by name, for readability of the motifs below.
+constexpr float C4 = 261.63f, Eb4 = 311.13f, G4 = 392.00f, C5 = 523.25f, E5 = 659.26f,
+                G5 = 783.99f, C6 = 1046.50f, E6 = 1318.51f, G6 = 1567.98f, C7 = 2093.00f;
+
+// Timbres
+const std::vector<Partial> kBell = {{1, 1, 0.28f}, {2, 0.32f, 0.12f}, {3, 0.12f, 0.07f}, {4.16f, 0.07f, 0.045f}};
+const std::vector<Partial> kSoft = {{1, 1, 0.6f}, {2, 0.18f, 0.3f}, {3, 0.1f, 0.2f}, {5, 0.035f, 0.1f}};
+const std::vector<Partial> kBrass = {{1, 1, 1.5f}, {2, 0.62f, 1.1f}, {3, 0.42f, 0.8f}, {4, 0.26f, 0.6f},
+                                     {5, 0.16f, 0.45f}, {6, 0.09f, 0.35f}};
+
+// ---- The sounds
+Buf Score() {  // a tiny glassy tick, made to be repeated fast
+    Buf b;
+    Note n;
+    n.freq = 1760;
+    n.len = 0.05f;
+    n.attack = 0.001f;
+    n.release = 0.02f;
+    n.partials = {{1, 1, 0.014f}, {2, 0.25f, 0.008f}, {3.01f, 0.1f, 0.005f}};
+    Play(b, 0, n);
+    Finish(b, 0.38f);
+    return b;
+}
+
+Buf Click() {  // a crisp, short UI click: a damped ping over a breath of bright noise
+    Buf b;
+    Note n;
+    n.freq = 1150;
+    n.len = 0.06f;
+    n.attack = 0.0005f;
+    n.release = 0.03f;
+    n.partials = {{1, 1, 0.012f}, {2.41f, 0.35f, 0.006f}};
+    n.bendTo = 0.82f;
+    n.bendTime = 0.03f;
+    Play(b, 0, n);
+    NoiseHit h;
+    h.len = 0.03f;
+    h.amp = 0.5f;
+    h.attack = 0.0003f;
+    h.tau = 0.004f;
+    h.pass = NoiseHit::Pass::High;
+    h.hz0 = h.hz1 = 3000;
+    h.seed = 11;
+    Play(b, 0, h);
+    Finish(b, 0.45f);
+    return b;
+}
+
+Buf Lose() {  // a soft minor fall that settles with a slow vibrato
+    Buf b;
+    const float notes[] = {G4, Eb4, C4};
+    for (int i = 0; i < 3; ++i) {
+        Note n;
+        n.freq = notes[i];
+        n.amp = i == 2 ? 1.f : 0.85f;
+        n.partials = kSoft;
+        n.attack = 0.012f;
+        n.len = i == 2 ? 0.4f : 0.27f;
+        n.release = i == 2 ? 0.22f : 0.1f;
+        if (i == 2) {
+            n.bendTo = 0.97f;
+            n.bendTime = 0.4f;
+            n.vibRate = 5.5f;
+            n.vibDepth = 0.006f;
+            n.vibDelay = 0.05f;
+        }
+        Play(b, 0.2 * i, n);
+        Note sub = n;  // an octave below, quietly, for body
+        sub.freq = notes[i] / 2;
+        sub.amp *= 0.35f;
+        sub.partials = {{1, 1, 0.5f}};
+        Play(b, 0.2 * i, sub);
+    }
+    Finish(b, 0.5f);
+    return b;
+}
+
+Buf Stop() {  // a piece set down: a soft wooden knock
+    Buf b;
+    Note body;
+    body.freq = 190;
+    body.len = 0.12f;
+    body.attack = 0.0015f;
+    body.release = 0.05f;
+    body.partials = {{1, 1, 0.035f}, {2.3f, 0.28f, 0.016f}};
+    body.bendTo = 0.62f;
+    body.bendTime = 0.05f;
+    Play(b, 0, body);
+    Note tok;
+    tok.freq = 620;
+    tok.amp = 0.28f;
+    tok.len = 0.05f;
+    tok.attack = 0.0008f;
+    tok.release = 0.03f;
+    tok.partials = {{1, 1, 0.01f}, {1.58f, 0.5f, 0.007f}};
+    Play(b, 0, tok);
+    NoiseHit h;
+    h.len = 0.06f;
+    h.amp = 0.55f;
+    h.attack = 0.0008f;
+    h.tau = 0.01f;
+    h.pass = NoiseHit::Pass::Band;
+    h.hz0 = 1100;
+    h.hz1 = 500;
+    h.sweep = 0.03f;
+    h.q = 1.2f;
+    h.seed = 23;
+    Play(b, 0, h);
+    Finish(b, 0.5f);
+    return b;
+}
+
+Buf Collect() {  // lines cleared: a bright rising chime
+    Buf b;
+    const float notes[] = {C6, E6, G6, C7};
+    for (int i = 0; i < 4; ++i) {
+        Note n;
+        n.freq = notes[i];
+        n.amp = 0.75f + 0.08f * i;
+        n.partials = kBell;
+        n.attack = 0.002f;
+        n.len = 0.4f - 0.045f * i;
+        n.release = 0.12f;
+        Play(b, 0.045 * i, n);
+    }
+    Finish(b, 0.5f);
+    return b;
+}
+
+Buf PutFall() {  // blocks dropping in: a soft falling glide
+    Buf b;
+    Note n;
+    n.freq = 640;
+    n.len = 0.22f;
+    n.attack = 0.004f;
+    n.release = 0.08f;
+    n.partials = {{1, 1, 0.09f}, {2, 0.2f, 0.05f}};
+    n.bendTo = 0.38f;
+    n.bendTime = 0.18f;
+    Play(b, 0, n);
+    Finish(b, 0.45f);
+    return b;
+}
+
+Buf Boom() {  // celebration burst: a deep thump, a noise burst that darkens, and a glittering tail
+    Buf b;
+    Note kick;
+    kick.freq = 120;
+    kick.len = 0.5f;
+    kick.attack = 0.002f;
+    kick.release = 0.2f;
+    kick.partials = {{1, 1, 0.16f}, {2, 0.2f, 0.05f}};
+    kick.bendTo = 0.36f;
+    kick.bendTime = 0.14f;
+    Play(b, 0, kick);
+    NoiseHit burst;
+    burst.len = 0.45f;
+    burst.amp = 0.9f;
+    burst.attack = 0.002f;
+    burst.tau = 0.09f;
+    burst.release = 0.15f;
+    burst.hz0 = 4200;
+    burst.hz1 = 350;
+    burst.sweep = 0.3f;
+    burst.seed = 37;
+    Play(b, 0, burst);
+    NoiseHit glitter;
+    glitter.len = 0.55f;
+    glitter.amp = 0.35f;
+    glitter.attack = 0.03f;
+    glitter.tau = 0.2f;
+    glitter.release = 0.2f;
+    glitter.pass = NoiseHit::Pass::Band;
+    glitter.hz0 = glitter.hz1 = 6500;
+    glitter.q = 2.5f;
+    glitter.seed = 41;
+    Play(b, 0.03, glitter);
+    for (int i = 0; i < 2; ++i) {
+        Note n;
+        n.freq = i == 0 ? C6 : G6;
+        n.amp = 0.22f;
+        n.partials = kBell;
+        n.len = 0.5f;
+        n.release = 0.2f;
+        Play(b, 0.05 + 0.06 * i, n);
+    }
+    Finish(b, 0.5f);
+    return b;
+}
+
+Buf Bop() {  // a round little bop that bends up
+    Buf b;
+    Note n;
+    n.freq = 330;
+    n.len = 0.11f;
+    n.attack = 0.002f;
+    n.release = 0.05f;
+    n.partials = {{1, 1, 0.05f}, {2, 0.15f, 0.03f}};
+    n.bendTo = 1.6f;
+    n.bendTime = 0.035f;
+    Play(b, 0, n);
+    Finish(b, 0.48f);
+    return b;
+}
+
+Buf Popup() {  // a pop: a fast upward chirp
+    Buf b;
+    Note n;
+    n.freq = 480;
+    n.len = 0.12f;
+    n.attack = 0.0015f;
+    n.release = 0.05f;
+    n.partials = {{1, 1, 0.04f}, {2, 0.12f, 0.02f}};
+    n.bendTo = 2.9f;
+    n.bendTime = 0.05f;
+    Play(b, 0, n);
+    NoiseHit h;
+    h.len = 0.015f;
+    h.amp = 0.25f;
+    h.attack = 0.0003f;
+    h.tau = 0.003f;
+    h.pass = NoiseHit::Pass::Band;
+    h.hz0 = h.hz1 = 2500;
+    h.seed = 53;
+    Play(b, 0, h);
+    Finish(b, 0.48f);
+    return b;
+}
+
+Buf FinishVideo() {  // a short brassy fanfare: three pick-up notes and a held chord
+    Buf b;
+    const float lead[] = {G4, C5, E5};
+    for (int i = 0; i < 3; ++i) {
+        Note n;
+        n.freq = lead[i];
+        n.amp = 0.8f;
+        n.partials = kBrass;
+        n.attack = 0.015f;
+        n.len = 0.14f;
+        n.release = 0.05f;
+        Play(b, 0.12 * i, n);
+    }
+    const float chord[] = {G5, E5, C5};
+    for (int i = 0; i < 3; ++i) {
+        Note n;
+        n.freq = chord[i];
+        n.amp = i == 0 ? 0.9f : 0.45f;
+        n.partials = kBrass;
+        n.attack = 0.02f;
+        n.len = 0.7f;
+        n.release = 0.3f;
+        n.vibRate = 5.5f;
+        n.vibDepth = i == 0 ? 0.005f : 0;
+        n.vibDelay = 0.2f;
+        Play(b, 0.36, n);
+    }
+    Finish(b, 0.5f);
+    return b;
+}
+
+Buf SelectPiece() {  // a piece picked up: a light pluck, slightly rising
+    Buf b;
+    Note n;
+    n.freq = 700;
+    n.len = 0.08f;
+    n.attack = 0.001f;
+    n.release = 0.03f;
+    n.partials = {{1, 1, 0.03f}, {2, 0.45f, 0.014f}, {3, 0.18f, 0.008f}};
+    n.bendTo = 1.06f;
+    n.bendTime = 0.02f;
+    Play(b, 0, n);
+    Finish(b, 0.42f);
+    return b;
+}
+
+Buf StartGameSweep() {  // a whoosh whose band rises, with a faint rising tone inside
+    Buf b;
+    NoiseHit h;
+    h.len = 0.5f;
+    h.attack = 0.3f;
+    h.release = 0.2f;
+    h.pass = NoiseHit::Pass::Band;
+    h.hz0 = 260;
+    h.hz1 = 3600;
+    h.sweep = 0.46f;
+    h.q = 1.8f;
+    h.seed = 67;
+    Play(b, 0, h);
+    Note n;
+    n.freq = 220;
+    n.amp = 0.06f;
+    n.len = 0.5f;
+    n.attack = 0.3f;
+    n.release = 0.2f;
+    n.partials = {{1, 1, 0}, {2, 0.3f, 0}};
+    n.bendTo = 4;
+    n.bendTime = 0.5f;
+    Play(b, 0, n);
+    Finish(b, 0.45f);
+    return b;
+}
+
+Buf Good() {  // praise: two happy bell notes and a few sparkles above them
+    Buf b;
+    for (int i = 0; i < 2; ++i) {
+        Note n;
+        n.freq = i == 0 ? G5 : C6;  // a rising fourth, bright and settled
+        n.amp = i == 0 ? 0.8f : 1.f;
+        n.partials = kBell;
+        n.attack = 0.002f;
+        n.len = i == 0 ? 0.3f : 0.42f;
+        n.release = 0.15f;
+        Play(b, 0.11 * i, n);
+    }
+    const float sparkle[][2] = {{0.14f, 5274}, {0.2f, 6272}, {0.27f, 7040}, {0.33f, 5920}};
+    for (auto& s : sparkle) {
+        Note n;
+        n.freq = s[1];
+        n.amp = 0.09f;
+        n.len = 0.08f;
+        n.attack = 0.001f;
+        n.release = 0.04f;
+        n.partials = {{1, 1, 0.025f}};
+        Play(b, s[0], n);
+    }
+    Finish(b, 0.5f);
+    return b;
+}
+
+// ---- The loop: four chords of two seconds, a warm pad under a soft mallet arpeggio. Notes that run past
+// the end are folded back onto the start, so the loop has no seam; frequencies are in just intonation,
+// which keeps the sustained chords free of beating.
+Buf Background() {
+    const int total = 8 * kRate;
+    const float root = 261.63f;  // C4
+    struct Chord {
+        float pad[3];
+        float arp[5];
+    };
+    const Chord chords[4] = {
+        {{1.f / 2, 3.f / 4, 5.f / 4}, {2, 5.f / 2, 3, 15.f / 4, 9.f / 2}},         // C maj9
+        {{5.f / 12, 5.f / 8, 1}, {5.f / 3, 2, 5.f / 2, 3, 10.f / 3}},               // A min7
+        {{1.f / 3, 1.f / 2, 5.f / 6}, {4.f / 3, 5.f / 3, 2, 5.f / 2, 8.f / 3}},     // F maj7
+        {{3.f / 8, 9.f / 16, 15.f / 16}, {3.f / 2, 15.f / 8, 9.f / 4, 3, 15.f / 4}},  // G maj
+    };
+    const int pattern[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+    const float velocity[8] = {1.f, 0.62f, 0.75f, 0.62f, 0.85f, 0.6f, 0.7f, 0.58f};
+
+    static const Wave padWave = MakeWave({{1, 1.f}, {2, 0.3f}, {3, 0.12f}, {4, 0.05f}});
+    static const Wave malletBody = MakeWave({{1, 1.f}, {2, 0.08f}});
+    static const Wave malletBright = MakeWave({{2, 0.3f}, {3, 0.12f}, {4, 0.07f}, {6, 0.03f}});
+
+    const float padLen = 2.9f, padAttack = 0.8f, padRelease = 0.9f, padLead = 0.3f;
+    const float noteLen = 0.75f;
+    auto wrapStart = [](double seconds, int period, int rate) {
+        int i = (int)std::lround(seconds * rate);
+        return ((i % period) + period) % period;
+    };
+
+    // Pad: each chord swells in just before its bar and fades under the next one. It holds nothing above
+    // 1.4 kHz, so it is rendered at a quarter of the rate and interpolated up (cubic, around the loop).
+    const int lowRate = kRate / 4, lowTotal = total / 4;
+    Buf pad((size_t)lowTotal + (size_t)(padLen * lowRate) + 1, 0.f);
+    for (int c = 0; c < 4; ++c) {
+        for (int v = 0; v < 3; ++v) {
+            int start = wrapStart(2.0 * c - padLead, lowTotal, lowRate), count = (int)(padLen * lowRate);
+            const Gate gate(count, (int)(padAttack * lowRate), (int)(padRelease * lowRate));
+            const double hz = root * chords[c].pad[v];
+            uint32_t phase = 0, step = (uint32_t)(int64_t)std::llround(hz * 4294967296.0 / lowRate);
+            uint32_t phase2 = 0x40000000u, step2 = (uint32_t)(int64_t)std::llround(hz * 1.0029 * 4294967296.0 / lowRate);  // chorus, 5 cents up
+            float amp = v == 0 ? 0.3f : 0.22f;
+            for (int i = 0; i < count; ++i) {
+                pad[start + i] += amp * gate.At(i) * (padWave.At(phase) + 0.45f * padWave.At(phase2));
+                phase += step;
+                phase2 += step2;
+            }
+        }
+    }
+    for (size_t i = lowTotal; i < pad.size(); ++i) pad[i - lowTotal] += pad[i];
+    Buf b((size_t)total + Samples(noteLen) + 1, 0.f);
+    for (int i = 0; i < lowTotal; ++i) {  // Catmull-Rom between pad[i] and pad[i + 1]
+        float p0 = pad[(i + lowTotal - 1) % lowTotal], p1 = pad[i], p2 = pad[(i + 1) % lowTotal], p3 = pad[(i + 2) % lowTotal];
+        for (int k = 0; k < 4; ++k) {
+            float t = k * 0.25f;
+            b[4 * i + k] = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+        }
+    }
+
+    // Arpeggio: one rendering per pitch, mixed in at every place it is played.
+    std::map<float, Buf> rendered;
+    auto mallet = [&](float ratio) -> const Buf& {
+        Buf& r = rendered[ratio];
+        if (!r.empty()) return r;
+        const int count = Samples(noteLen);
+        const Gate gate(count, Samples(0.006), Samples(0.25));
+        r.resize(count);
+        uint32_t phase = 0, step = PhaseStep(root * ratio);
+        float body = 1, bright = 1;
+        const float dBody = (float)std::exp(-1.0 / (0.45 * kRate)), dBright = (float)std::exp(-1.0 / (0.1 * kRate));
+        for (int i = 0; i < count; ++i) {
+            r[i] = gate.At(i) * (body * malletBody.At(phase) + bright * malletBright.At(phase));
+            phase += step;
+            body *= dBody;
+            bright *= dBright;
+        }
+        return r;
+    };
+    for (int c = 0; c < 4; ++c)
+        for (int s = 0; s < 8; ++s) {
+            const Buf& r = mallet(chords[c].arp[pattern[s]]);
+            int start = wrapStart(2.0 * c + 0.25 * s, total, kRate);
+            const float amp = 0.2f * velocity[s];
+            float* __restrict out = b.data() + start;
+            const float* __restrict in = r.data();
+            for (size_t i = 0, n = r.size(); i < n; ++i) out[i] += amp * in[i];
+        }
+    // Fold the tail onto the start, then begin on an upward zero crossing so the first play does not click.
+    for (size_t i = total; i < b.size(); ++i) b[i - total] += b[i];
+    b.resize(total);
+    int best = 0;
+    float bestLevel = 1e9f;
+    for (int i = 1; i < Samples(0.02); ++i)
+        if (b[i - 1] <= 0 && b[i] > 0 && std::fabs(b[i]) + std::fabs(b[i - 1]) < bestLevel) {
+            bestLevel = std::fabs(b[i]) + std::fabs(b[i - 1]);
+            best = std::fabs(b[i]) < std::fabs(b[i - 1]) ? i : i - 1;
+        }
+    std::rotate(b.begin(), b.begin() + best, b.end());
+    float m = 0;
+    for (float v : b) m = std::max(m, std::fabs(v));
+    if (m > 0)
+        for (float& v : b) v *= 0.4f / m;
+    return b;
+}
+
+// ---- Lookup
+struct Entry {
+    const char* name;
+    Buf (*make)();
+};
+const Entry kEntries[] = {
+    {"SoundBG", Background},     {"SoundScore", Score},   {"SoundClick", Click},
+    {"SoundLose", Lose},         {"SoundStop", Stop},     {"SoundCollect", Collect},
+    {"SoundPutFall", PutFall},   {"SoundBoom", Boom},     {"SoundBop", Bop},
+    {"SoundPopup", Popup},       {"SoundFinishVideo", FinishVideo}, {"SellectPattem", SelectPiece},
+    {"StartGame", StartGameSweep}, {"SoundGood", Good},
+};
+
+}  // namespace
+
+AudioClip* Get(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<AudioClip>> made;
+    static std::set<std::string> reported;
+    auto it = made.find(name);
+    if (it != made.end()) return it->second.get();
+    for (const auto& e : kEntries) {
+        if (name != e.name) continue;
+        auto clip = std::make_unique<AudioClip>();
+        clip->name = name;
+        clip->sampleRate = kRate;
+        clip->samples = e.make();
+        return (made[name] = std::move(clip)).get();
+    }
+    if (reported.insert(name).second) Log::Warn("sounds: no sound named \"" + name + "\"");
+    return nullptr;
+}
+
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const auto& e : kEntries) v.push_back(e.name);
+        return v;
+    }();
+    return names;
+}
+
+}  // namespace Sounds
