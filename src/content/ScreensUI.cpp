@@ -1,0 +1,437 @@
+// Screens: style · building blocks · in-game panel · game over · home · pause · rating prompt ·
+// tap-to-start · overlays · the cross-promotion frame · Build
+#include "content/ScreensUI.h"
+
+#include <functional>
+#include <string>
+
+#include "content/Art.h"
+#include "platform/Graphics.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "presentation/CanvasExpand.h"
+#include "presentation/KeepCamvas.h"
+#include "presentation/Quelm_CupShaker.h"
+#include "presentation/Quelm_FaderHandler.h"
+#include "services/Quelm_SG.h"
+#include "services/Quelm_SmartMoreAppHandler.h"
+#include "shell/ListenBackButton.h"
+#include "shell/PauseGameListener.h"
+#include "shell/Quelm_HomeController.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_PauseScript.h"
+#include "shell/Quelm_PopupRate.h"
+#include "shell/Quelm_RateStar.h"
+#include "shell/Quelm_TimeCtr.h"
+#include "shell/SkipListener.h"
+#include "shell/StartGameScript.h"
+
+namespace ScreensUI {
+namespace {
+
+// ---- Style
+constexpr Color kWhite = Color::white();
+constexpr Color kSoft = Color::Hex(0xB9C6F5);   // secondary text on navy
+constexpr Color kInk = Color::Hex(0x0C1536);    // text on bright buttons
+constexpr Color kGold = Art::Theme::Accent;
+constexpr Color kScrim = Color::Hex(0x080E2B);  // behind modal cards
+
+struct Look {
+    Color top, bottom, label;
+};
+constexpr Look kGreen{Color::Hex(0x6CF2B0), Color::Hex(0x24B878), kInk};
+constexpr Look kBlue{Color::Hex(0x6D9CFF), Color::Hex(0x3B63E0), kWhite};
+constexpr Look kGoldLook{Color::Hex(0xFFDD73), Color::Hex(0xF3A622), kInk};
+constexpr Look kQuiet{Color::Hex(0x33458C), Color::Hex(0x27356F), kWhite};
+constexpr Look kCard{Color::Hex(0x2B3D82), Color::Hex(0x1B2860), kWhite};
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
+// Rounded sprites are painted at half the canvas size and stretched: crisp enough on a phone, a quarter
+// of the memory.
+Sprite* Rounded(Vector2 size, float radius, Color top, Color bottom) {
+    return Art::Panel((int)(size.x / 2), (int)(size.y / 2), (int)(radius / 2), top, bottom);
+}
+
+// ---- Building blocks
+GameObject* Elem(Scene& s, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* go = UI::CreateElement(s, name, parent);
+    UI::Place(go->rect(), anchor, pos, size);
+    return go;
+}
+
+GameObject* FullScreen(Scene& s, const std::string& name, Transform* parent) {
+    GameObject* go = UI::CreateElement(s, name, parent);
+    go->rect()->Fill();
+    return go;
+}
+
+Image* Img(Scene& s, const std::string& name, Transform* parent, Sprite* sprite, Color color, Vector2 anchor,
+           Vector2 pos, Vector2 size, bool raycast = false) {
+    Image* img = UI::CreateImage(s, name, parent, sprite, color);
+    UI::Place(img->gameObject->rect(), anchor, pos, size);
+    img->raycastTarget = raycast;
+    return img;
+}
+
+Text* Label(Scene& s, const std::string& name, Transform* parent, const std::string& text, float size, Color color,
+            Vector2 anchor, Vector2 pos, Vector2 box, bool bold = false) {
+    Text* t = UI::CreateText(s, name, parent, text, size, color);
+    UI::Place(t->gameObject->rect(), anchor, pos, box);
+    t->bold = bold;
+    return t;
+}
+
+// A full-screen scrim that takes every touch, so nothing below a modal card reacts.
+Image* Scrim(Scene& s, Transform* parent, float alpha) {
+    Image* img = UI::CreateImage(s, "Scrim", parent, Art::Pixel(), kScrim.WithAlpha(alpha));
+    img->gameObject->rect()->Fill();
+    return img;
+}
+
+Image* Card(Scene& s, Transform* parent, Vector2 pos, Vector2 size) {
+    // A darker rim a little larger than the face gives the card an edge on any background.
+    Img(s, "CardRim", parent, Rounded(size + Vector2{12, 12}, 64, Color::Hex(0x44579E), Color::Hex(0x141E4A)), kWhite,
+        kCentre, pos, size + Vector2{12, 12});
+    return Img(s, "Card", parent, Rounded(size, 58, kCard.top, kCard.bottom), kWhite, kCentre, pos, size, true);
+}
+
+// A pill button with a label and an optional icon left of it.
+Button* Pill(Scene& s, const std::string& name, Transform* parent, const std::string& label, const Art::Icon* icon,
+             const Look& look, Vector2 anchor, Vector2 pos, Vector2 size, std::function<void()> fn) {
+    Image* bg = Img(s, name, parent, Rounded(size, size.y, look.top, look.bottom), kWhite, anchor, pos, size, true);
+    Transform* t = &bg->gameObject->transform;
+    float fontSize = size.y * 0.4f;
+    if (icon) {
+        float iconSize = size.y * 0.52f;
+        float textWidth = (float)label.size() * fontSize * 0.62f;
+        float total = iconSize + 18 + textWidth;
+        Img(s, "Icon", t, Art::GetIcon(*icon), look.label, kCentre, {-total / 2 + iconSize / 2, 0}, {iconSize, iconSize});
+        Label(s, "Label", t, label, fontSize, look.label, kCentre, {-total / 2 + iconSize + 18 + textWidth / 2, 0},
+              {textWidth + 40, size.y}, true);
+    } else {
+        Label(s, "Label", t, label, fontSize, look.label, kCentre, {0, 0}, size, true);
+    }
+    auto* b = bg->gameObject->AddComponent<Button>();
+    if (fn) b->AddListener(std::move(fn));
+    return b;
+}
+
+// A round icon button; iconOut receives the icon image (for switches that change it).
+Button* Round(Scene& s, const std::string& name, Transform* parent, Art::Icon icon, const Look& look, Vector2 anchor,
+              Vector2 pos, float diameter, std::function<void()> fn, Image** iconOut = nullptr) {
+    Image* bg = Img(s, name, parent, Art::Circle((int)(diameter / 2), kWhite), look.bottom, anchor, pos,
+                    {diameter, diameter}, true);
+    Img(s, "Highlight", &bg->gameObject->transform, Art::Circle((int)(diameter / 2), kWhite), look.top.WithAlpha(0.55f),
+        kCentre, {0, diameter * 0.06f}, {diameter * 0.86f, diameter * 0.86f});
+    Image* ic = Img(s, "Icon", &bg->gameObject->transform, Art::GetIcon(icon), look.label, kCentre, {0, 0},
+                    {diameter * 0.56f, diameter * 0.56f});
+    if (iconOut) *iconOut = ic;
+    auto* b = bg->gameObject->AddComponent<Button>();
+    if (fn) b->AddListener(std::move(fn));
+    return b;
+}
+
+// A round button with a caption under it.
+Button* RoundCaptioned(Scene& s, const std::string& name, Transform* parent, Art::Icon icon, const std::string& caption,
+                       const Look& look, Vector2 pos, float diameter, std::function<void()> fn,
+                       Image** iconOut = nullptr) {
+    Button* b = Round(s, name, parent, icon, look, kCentre, pos, diameter, std::move(fn), iconOut);
+    Label(s, name + "Caption", parent, caption, 38, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 40}, {260, 60});
+    return b;
+}
+
+// The game's mark: four blocks of the palette in an L over the word.
+void Logo(Scene& s, Transform* parent, Vector2 pos, float cell) {
+    const Vector2 cells[] = {{-1.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.5f}, {-1.5f, -0.5f}};
+    const int colours[] = {0, 1, 2, 3, 4};
+    for (int i = 0; i < 5; ++i)
+        Img(s, "LogoBlock", parent, Art::Block(colours[i]), kWhite, kCentre,
+            {pos.x + (cells[i].x + 0.5f) * cell, pos.y + cells[i].y * cell}, {cell, cell});
+}
+
+// ---- In-game panel
+Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "InGame", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+
+    // The pause button takes the press pulse itself, so it has no Button of its own.
+    Image* pause = Img(s, "PauseButton", t, Art::Circle(70, kWhite), kQuiet.bottom, {1, 1}, {-115, -115}, {140, 140}, true);
+    Img(s, "Highlight", &pause->gameObject->transform, Art::Circle(70, kWhite), kQuiet.top.WithAlpha(0.6f), kCentre,
+        {0, 8}, {120, 120});
+    Img(s, "Icon", &pause->gameObject->transform, Art::GetIcon(Art::Icon::Pause), kWhite, kCentre, {0, 0}, {78, 78});
+    pause->gameObject->AddComponent<PauseGameListener>();
+
+    Image* star = Img(s, "StarNewBest", t, Art::GetIcon(Art::Icon::Star), kGold, {0, 1}, {300, -118}, {96, 96});
+    Img(s, "Glow", &star->gameObject->transform, Art::Glow(), kGold.WithAlpha(0.55f), kCentre, {0, 0}, {190, 190});
+    star->transform()->SetAsLastSibling();
+    Tween::ScaleTo(star->transform(), {1.15f, 1.15f, 1}, 0.45f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+
+    // The tutorial's overlay darkens the edges only: board, tray and hand stay bright in the middle.
+    GameObject* blur = FullScreen(s, "TutorialBlur", t);
+    Image* top = Img(s, "Top", &blur->transform, Art::Gradient(kScrim.WithAlpha(0.85f), kScrim.WithAlpha(0), 64), kWhite,
+                     {0.5f, 1}, {0, 0}, {0, 330});
+    top->gameObject->rect()->anchorMin = {0, 1};
+    top->gameObject->rect()->anchorMax = {1, 1};
+    top->gameObject->rect()->pivot = {0.5f, 1};
+    Image* bottom = Img(s, "Bottom", &blur->transform, Art::Gradient(kScrim.WithAlpha(0), kScrim.WithAlpha(0.85f), 64),
+                        kWhite, {0.5f, 0}, {0, 0}, {0, 300});
+    bottom->gameObject->rect()->anchorMin = {0, 0};
+    bottom->gameObject->rect()->anchorMax = {1, 0};
+    bottom->gameObject->rect()->pivot = {0.5f, 0};
+    Label(s, "Hint", &blur->transform, "Drag the piece onto the glowing places", 40, kWhite, {0.5f, 1}, {0, -112},
+          {640, 80}, true);
+
+    Image* skip = Img(s, "Skip", t, Rounded({250, 104}, 104, kQuiet.top, kQuiet.bottom), kWhite, {1, 0}, {-160, 96},
+                      {250, 104}, true);
+    Label(s, "Label", &skip->gameObject->transform, "SKIP", 44, kWhite, kCentre, {0, 0}, {250, 104}, true);
+    skip->gameObject->AddComponent<SkipListener>();
+
+    auto* inGame = go->AddComponent<Quelm_InGameScript>();
+    inGame->group = group;
+    inGame->starNewBest = star->gameObject;
+    inGame->blur = blur;
+    inGame->skip = skip->gameObject;
+    return inGame;
+}
+
+// ---- Game over
+Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "GameOver", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    Scrim(s, t, 0.78f);
+    const Vector2 cardSize{860, 1180};
+    Card(s, t, {0, 0}, cardSize);
+    Label(s, "Title", t, "GAME OVER", 76, kSoft, kCentre, {0, 490}, {800, 110}, true);
+
+    Image* glow = Img(s, "TrophyGlow", t, Art::Glow(), kGold.WithAlpha(0.45f), kCentre, {0, 300}, {420, 420});
+    (void)glow;
+    Image* cup = Img(s, "Trophy", t, Art::GetIcon(Art::Icon::Trophy), kGold, kCentre, {0, 300}, {250, 250});
+    auto* shaker = cup->gameObject->AddComponent<Quelm_CupShaker>();
+    shaker->rec = cup->gameObject->rect();
+
+    Label(s, "ScoreCaption", t, "SCORE", 44, kSoft, kCentre, {0, 120}, {600, 70});
+    Text* score = Label(s, "Score", t, "0", 150, kWhite, kCentre, {0, 20}, {820, 170}, true);
+
+    Image* bestPill = Img(s, "BestPill", t, Rounded({420, 96}, 96, Color::Hex(0x1A2657), Color::Hex(0x141E48)), kWhite,
+                          kCentre, {0, -130}, {420, 96});
+    Img(s, "Crown", &bestPill->gameObject->transform, Art::GetIcon(Art::Icon::Crown), kGold, kCentre, {-140, 2}, {64, 64});
+    Text* best = Label(s, "Best", &bestPill->gameObject->transform, "0", 56, kGold, kCentre, {30, 0}, {300, 96}, true);
+
+    GameObject* noMore = Label(s, "NoMoreMove", t, "No more moves", 44, kSoft, kCentre, {0, 400}, {700, 70})->gameObject;
+
+    Art::Icon replay = Art::Icon::Replay, star = Art::Icon::Star;
+    auto* lost = go->AddComponent<Quelm_LostScript>();
+    Pill(s, "TryAgain", t, "TRY AGAIN", &replay, kGreen, kCentre, {0, -310}, {620, 160}, [lost] { lost->TryAgainButton(); });
+    Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {0, -480}, {420, 110}, [] { /* bound with the game-over panel's rating */ });
+
+    lost->scoreText = score;
+    lost->bestText = best;
+    lost->group = group;
+    lost->noMoreMove = noMore;
+    (void)shaker;
+    // The cross-promotion row lives at the bottom edge; it stays empty until the catalogue arrives.
+    GameObject* row = Elem(s, "ListViewAds", t, {0.5f, 0}, {0, 120}, {1000, 180});
+    (void)row;
+    return lost;
+}
+
+// ---- Home
+Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "Home", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    Image* back = Img(s, "Backdrop", t, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256),
+                      kWhite.WithAlpha(0.97f), kCentre, {0, 0}, {0, 0}, true);
+    back->gameObject->rect()->Fill();
+
+    Logo(s, t, {0, 560}, 120);
+    Label(s, "Title", t, "NUBRA", 170, kWhite, kCentre, {0, 290}, {900, 200}, true);
+    Label(s, "Subtitle", t, "block puzzle", 56, kSoft, kCentre, {0, 170}, {900, 80});
+
+    auto* home = go->AddComponent<Quelm_HomeController>();
+    Art::Icon play = Art::Icon::Play;
+    Pill(s, "Play", t, "PLAY", &play, kGreen, kCentre, {0, -90}, {600, 180}, [home] { home->HideHome(); });
+
+    Image* soundIcon = nullptr;
+    const float d = 150, y = -390;
+    RoundCaptioned(s, "Sound", t, Art::Icon::SoundOn, "Sound", kBlue, {-330, y}, d, [home] { home->SoundClick(); },
+                   &soundIcon);
+    RoundCaptioned(s, "Rate", t, Art::Icon::Star, "Rate", kGoldLook, {-110, y}, d, [home] { home->Rate(); });
+    RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {110, y}, d, [home] { home->PrivacyPolicy(); });
+    RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {330, y}, d, [home] { home->Exit(); });
+
+    home->group = group;
+    home->soundIgame = soundIcon;
+    home->soundOn = Art::GetIcon(Art::Icon::SoundOn);
+    home->soundOff = Art::GetIcon(Art::Icon::SoundOff);
+    return home;
+}
+
+// ---- Pause
+Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "Pause", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    Scrim(s, t, 0.72f);
+    Card(s, t, {0, 0}, {820, 1100});
+    Label(s, "Title", t, "PAUSED", 92, kWhite, kCentre, {0, 420}, {760, 120}, true);
+
+    auto* pause = go->AddComponent<Quelm_PauseScript>();
+    Art::Icon play = Art::Icon::Play, replay = Art::Icon::Replay, home = Art::Icon::Home;
+    Pill(s, "Resume", t, "RESUME", &play, kGreen, kCentre, {0, 210}, {600, 160}, [pause] { pause->UnPause(); });
+    Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 20}, {600, 150}, [pause] { pause->Restart(); });
+    Pill(s, "Home", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
+
+    Image* soundIcon = nullptr;
+    const float d = 130, y = -350;
+    RoundCaptioned(s, "Sound", t, Art::Icon::SoundOn, "Sound", kBlue, {-220, y}, d, [pause] { pause->SoundClick(); },
+                   &soundIcon);
+    RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {0, y}, d, [pause] { pause->PrivacyPolicy(); });
+    RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {220, y}, d, [pause] { pause->Exit(); });
+
+    pause->group = group;
+    pause->soundIgame = soundIcon;
+    pause->soundOn = Art::GetIcon(Art::Icon::SoundOn);
+    pause->soundOff = Art::GetIcon(Art::Icon::SoundOff);
+    return pause;
+}
+
+// ---- Rating prompt
+Quelm_PopupRate* BuildRate(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "PopupRate", canvas);
+    Transform* t = &go->transform;
+    Scrim(s, t, 0.8f);
+    GameObject* pannel = Elem(s, "Pannel", t, kCentre, {0, 0}, {880, 860});
+    Transform* p = &pannel->transform;
+    Card(s, p, {0, 0}, {860, 840});
+
+    Img(s, "Glow", p, Art::Glow(), kGold.WithAlpha(0.35f), kCentre, {0, 330}, {300, 300});
+    Img(s, "Heart", p, Art::GetIcon(Art::Icon::Star), kGold, kCentre, {0, 330}, {150, 150});
+    Label(s, "Title", p, "Enjoying Nubra?", 72, kWhite, kCentre, {0, 175}, {800, 100}, true);
+    Label(s, "Subtitle", p, "Your rating helps us a lot", 42, kSoft, kCentre, {0, 95}, {800, 70});
+
+    auto* rate = go->AddComponent<Quelm_PopupRate>();
+    for (int i = 0; i < 5; ++i) {
+        Image* img = Img(s, "Star" + std::to_string(i + 1), p, Art::GetIcon(Art::Icon::StarEmpty), kGold, kCentre,
+                         {(i - 2) * 150.f, -40}, {136, 136}, true);
+        auto* star = img->gameObject->AddComponent<Quelm_RateStar>();
+        star->starImg = img;
+        star->starNumber = i + 1;
+        img->gameObject->AddComponent<Button>()->AddListener([star] { star->HandleClickStar(); });
+        rate->starList.push_back(star);
+    }
+    Text* hint = Label(s, "TextRate", p, "Tap a star to rate", 44, kSoft, kCentre, {0, -230}, {800, 70});
+    Button* submit = Pill(s, "Submit", p, "SUBMIT", nullptr, kGreen, kCentre, {0, -240}, {460, 140},
+                          [rate] { rate->HandleSubmit(); });
+    Round(s, "Close", p, Art::Icon::Close, kQuiet, kCentre, {370, 370}, 110, [rate] { rate->CloseBtn(); });
+
+    rate->submit = submit->gameObject;
+    rate->textRate = hint;
+    rate->starOn = Art::GetIcon(Art::Icon::Star);
+    rate->starOff = Art::GetIcon(Art::Icon::StarEmpty);
+    rate->popup = go;
+    rate->pannel = p;
+    return rate;
+}
+
+// ---- Tap-to-start
+StartGameScript* BuildStart(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "StartGame", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    // Not a raycast target: a tap on it must count as a tap on no control.
+    Image* back = Img(s, "Backdrop", t, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256), kWhite,
+                      kCentre, {0, 0}, {0, 0});
+    back->gameObject->rect()->Fill();
+    Logo(s, t, {0, 420}, 130);
+    Label(s, "Title", t, "NUBRA", 180, kWhite, kCentre, {0, 130}, {900, 210}, true);
+    Text* tap = Label(s, "Tap", t, "TAP TO START", 64, kGold, kCentre, {0, -420}, {900, 100}, true);
+    Tween::Fade(tap, 0.25f, 0.8f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+    auto* start = go->AddComponent<StartGameScript>();
+    start->group = group;
+    go->SetActive(false);
+    return start;
+}
+
+}  // namespace
+
+// ---- The cross-promotion frame
+GameObject* BuildMoreAppPopup(Scene& s) {
+    GameObject* root = UI::CreateElement(s, "SmartMoreApp", nullptr);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 50;
+    root->AddComponent<CanvasExpand>();
+    auto* keep = root->AddComponent<KeepCamvas>();
+    keep->canvas = canvas;
+    GameObject* popup = FullScreen(s, "Popup", &root->transform);
+    Transform* t = &popup->transform;
+    Scrim(s, t, 0.85f);
+    Card(s, t, {0, 0}, {860, 900});
+    Label(s, "Title", t, "MORE GAMES", 80, kWhite, kCentre, {0, 330}, {800, 110}, true);
+    Logo(s, t, {0, 120}, 90);
+    Label(s, "Body", t, "More puzzles from us are on the way.", 42, kSoft, kCentre, {0, -90}, {800, 70});
+    Pill(s, "Continue", t, "CONTINUE", nullptr, kGreen, kCentre, {0, -290}, {520, 150},
+         [] { Quelm_SG::Instant()->DisableMoreApp(); });
+    popup->SetActive(false);
+    auto* handler = root->AddComponent<Quelm_SmartMoreAppHandler>();
+    handler->SmartMoreApp = popup;
+    return root;
+}
+
+// ---- Build
+Screens Build(Scene& s) {
+    Screens out;
+    GameObject* canvasGo = UI::CreateElement(s, "Canvas", nullptr);
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<CanvasExpand>();
+    Transform* canvas = &canvasGo->transform;
+    out.canvas = canvasGo;
+
+    out.inGame = BuildInGame(s, canvas);
+    out.lost = BuildGameOver(s, canvas);
+    out.home = BuildHome(s, canvas);
+    out.pause = BuildPause(s, canvas);
+    out.rate = BuildRate(s, canvas);
+    out.start = BuildStart(s, canvas);
+    // The panels start hidden; the first reset shows the in-game panel.
+    out.home->group->gameObject->SetActive(false);
+    out.pause->group->gameObject->SetActive(false);
+
+    // A plain dimming object: nothing in the flow shows it, a press hides it.
+    Image* blur = UI::CreateImage(s, "Blur", canvas, Art::Pixel(), kScrim.WithAlpha(0));
+    blur->gameObject->rect()->Fill();
+    blur->raycastTarget = false;
+    blur->gameObject->SetActive(false);
+
+    GameObject* faderGo = FullScreen(s, "Fader", canvas);
+    Image* faderImage = faderGo->AddComponent<Image>();
+    faderImage->sprite = Art::Pixel();
+    faderImage->color = Art::Theme::BackgroundBottom.WithAlpha(0);
+    faderImage->SetEnabled(false);
+    out.fader = faderGo->AddComponent<Quelm_FaderHandler>();
+    out.fader->image = faderImage;
+    out.fader->durationFade = 0.25f;
+    out.fader->durationSwich = 0.3f;
+
+    out.timeCtr = canvasGo->AddComponent<Quelm_TimeCtr>();
+    canvasGo->AddComponent<ListenBackButton>();
+    auto* root = canvasGo->AddComponent<Quelm_MainCanvasUI>();
+    root->inGameScript = out.inGame;
+    root->lostScript = out.lost;
+    root->pauseScript = out.pause;
+    root->popupRate = out.rate;
+    root->homeController = out.home;
+    root->faderScript = out.fader;
+    root->timeCtr = out.timeCtr;
+    root->blur = blur->gameObject;
+    out.root = root;
+    return out;
+}
+
+}  // namespace ScreensUI

@@ -1,0 +1,81 @@
+#include "services/Quelm_SG.h"
+
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "presentation/MoveLerp.h"
+#include "services/Quelm_AdsManager.h"
+#include "services/Quelm_FBController.h"
+#include "services/Quelm_SmartMoreAppHandler.h"
+#include "shell/Quelm_Loading.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Settings.h"
+
+Quelm_SG::~Quelm_SG() {
+    if (sg == this) sg = nullptr;
+}
+
+void Quelm_SG::Awake() {
+    if (sg && sg != this) {
+        gameObject->scene->Destroy(gameObject);
+        return;
+    }
+    sg = this;
+    gameObject->scene->DontDestroyOnLoad(gameObject);
+    SetTimePlay();
+}
+
+void Quelm_SG::OnEnable() {
+    if (enabledOnce) return;
+    enabledOnce = true;
+    // A main scene built on its own (tests) has no loading screen and no light to move.
+    if (light && Quelm_Loading::loading) gameObject->scene->StartRoutine(light->gameObject, StartLight());
+}
+
+void Quelm_SG::SetTimePlay() {
+    if (Prefs::GetInt(Quelm_Settings::IS_FIRST_STARTUP_APP_KEY, 0) == 0) {
+        isShowHomeAds = false;
+        Prefs::SetInt(Quelm_Settings::IS_FIRST_STARTUP_APP_KEY, 1);
+    } else {
+        isShowHomeAds = true;
+    }
+}
+
+Routine Quelm_SG::StartLight() {
+    Quelm_Loading* loading = Quelm_Loading::loading;
+    float duration = isShowHomeAds ? loading->duration : loading->minDuration;
+    MoveLerp* l = light;
+    float t = 0;
+    while (t < duration) {
+        t += Time::deltaTime();
+        l->Move(t / duration);
+        co_await NextFrame();
+    }
+}
+
+void Quelm_SG::ShowMoreApp() {
+    using FB = Quelm_FBController;
+    using S = Quelm_MainState;
+    if (!isShowHomeAds || !FB::display_home_ads_value) {
+        S::state = S::State::Ingame;
+        return;
+    }
+    int r = Random::Range(0, (int)(FB::home_ads_ratio_value + FB::mobile_network_ads_ratio_value));
+    auto* more = Quelm_SmartMoreAppHandler::instance;
+    bool popup = (r < FB::home_ads_ratio_value && more->CheckToShowSmartMoreApp()) ||
+                 !FB::display_intertitial_ads_value ||
+                 (!Quelm_AdsManager::IsInterstitialLoaded() && !Quelm_AdsManager::IsVideoReady());
+    if (popup) {
+        more->ShowSmartMoreApp();
+        S::state = S::State::MoreApp;
+    } else {
+        Quelm_AdsManager::tamble_adm->ShowIntertitial("OnStartApp");
+        S::state = S::State::Ingame;
+    }
+}
+
+void Quelm_SG::DisableMoreApp() {
+    Quelm_SmartMoreAppHandler::instance->HideSmartMoreApp();
+    if (Quelm_MainState::state != Quelm_MainState::State::GameOver) Quelm_MainState::state = Quelm_MainState::State::Ingame;
+}

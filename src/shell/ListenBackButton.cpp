@@ -1,0 +1,27 @@
+#include "shell/ListenBackButton.h"
+
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "services/Quelm_SG.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_PauseScript.h"
+
+void ListenBackButton::Update() {
+    if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;
+    using St = Quelm_MainState::State;
+    auto* ui = Quelm_MainCanvasUI::Main();
+    switch (Quelm_MainState::state) {
+        case St::Home: Application::Quit(); break;
+        case St::Ingame: ui->pauseScript->PauseGame(); break;
+        case St::GameOver: ui->lostScript->TryAgainButton(); break;
+        case St::Pause: ui->pauseScript->UnPause(); break;
+        case St::MoreApp: Quelm_SG::Instant()->DisableMoreApp(); break;
+        case St::Waiting:
+        case St::ShowReward:
+        case St::Exit: break;
+    }
+    time = Time::time();
+}
