@@ -32,9 +32,9 @@ namespace {
 // ---- Values
 // Board centre in world units: the middle of place (4, 4) with the square gaps.
 constexpr float kBoardCentre = 4.1f;
-constexpr float kTrayY = -2.45f;
+constexpr float kTrayY = -2.6f;
 constexpr float kSlotSpacing = 3.1f;
-constexpr float kCameraY = 3.0f;
+constexpr float kCameraY = 3.5f;
 constexpr float kSlotScale = 0.5f;
 
 // Sorting orders of the world, back to front.
@@ -261,19 +261,18 @@ void BuildMainScene(Scene& s) {
 
     // Score and best above the board, in the world.
     GameObject* scoreTxtGo = s.CreateObject("ScoreTxt");
-    scoreTxtGo->transform.localPosition = {kBoardCentre, 10.1f, 0};
+    scoreTxtGo->transform.localPosition = {kBoardCentre, 10.85f, 0};
     auto* scoreTxt = scoreTxtGo->AddComponent<TextMesh>();
     scoreTxt->text = "0";
     scoreTxt->characterSize = 1.5f;
     scoreTxt->bold = true;
     GameObject* bestTxtGo = s.CreateObject("BestTxt");
-    bestTxtGo->transform.localPosition = {0.35f, 11.55f, 0};
+    bestTxtGo->transform.localPosition = {kBoardCentre + 0.3f, 9.55f, 0};
     auto* bestTxt = bestTxtGo->AddComponent<TextMesh>();
     bestTxt->text = "0";
-    bestTxt->characterSize = 0.7f;
-    bestTxt->anchor = TextAlign::MiddleLeft;
+    bestTxt->characterSize = 0.6f;
     bestTxt->color = Art::Theme::Accent;
-    SpriteRenderer* crown = AddSprite(s, "Crown", Art::GetIcon(Art::Icon::Crown), {-0.45f, 0.02f, 0}, -7,
+    SpriteRenderer* crown = AddSprite(s, "Crown", Art::GetIcon(Art::Icon::Crown), {-0.75f, 0.04f, 0}, -7,
                                       Art::Theme::Accent, &bestTxtGo->transform);
     crown->transform()->localScale = {0.55f, 0.55f, 1};
 

@@ -1,0 +1,231 @@
+#include "TestGame.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "content/MainScene.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
+#include "core/Quelm_NextViewerControl.h"
+#include "core/Quelm_PattemCreater.h"
+#include "core/Quelm_PlaneView.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "presentation/Quelm_ColorControl.h"
+#include "services/Quelm_FBController.h"
+#include "shell/MainAudio.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Settings.h"
+
+namespace {
+std::string NewTempDir() {
+    static int n = 0;
+    auto d = std::filesystem::temp_directory_path() /
+             ("nubra-game-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d.string();
+}
+}  // namespace
+
+void TestGame::ResetStatics() {
+    Quelm_MainState::ResetStatics();
+    Quelm_MainObjControl::ResetStatics();
+    Quelm_MainCanvasUI::ResetStatics();
+    Quelm_PattemTableObj::ResetStatics();
+    MainAudio::ResetStatics();
+    Quelm_LostScript::ResetStatics();
+    Quelm_FBController::ResetStatics();
+    Camera::ResetMain();
+    Canvas::ResetAll();
+    Shader::Reset();
+    Time::Reset();
+    Time::SetRealClock(nullptr);
+    Time::timeScale = 1;
+    AudioListener::SetVolume(1);
+    Audio::recorder().plays.clear();
+    Application::ResetQuit();
+}
+
+TestGame::TestGame() : TestGame(Options{}) {}
+
+TestGame::TestGame(const Options& options) : opt_(options) {
+    Log::SetEcho(false);
+    if (opt_.dataDir.empty()) {
+        dir_ = NewTempDir();
+        ownsDir_ = true;
+    } else {
+        dir_ = opt_.dataDir;
+    }
+    if (opt_.start) Start();
+}
+
+TestGame::~TestGame() {
+    scene_.reset();
+    Prefs::Close();
+    ResetStatics();
+    if (ownsDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+}
+
+void TestGame::Start() {
+    ResetStatics();
+    Random::InitState(opt_.seed);
+    Application::SetPersistentDataPath(dir_);
+    Prefs::Open(dir_);
+    if (opt_.timePlay) Quelm_Settings::SetTimePlay(*opt_.timePlay);
+    backend_ = std::make_unique<HeadlessBackend>(1080, 1920);
+    scene_ = std::make_unique<Scene>();
+    scene_->Build(BuildMainScene);
+    background_ = false;
+    if (opt_.waitForDeal && Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Normal) {
+        StepUntil([&] {
+            return Quelm_MainState::state == Quelm_MainState::State::Ingame && !tray()->IsEmptyAll() &&
+                   !slot(0)->isMoving && !slot(1)->isMoving && !slot(2)->isMoving;
+        });
+    }
+}
+
+void TestGame::Restart(std::optional<uint32_t> seed) {
+    scene_.reset();
+    Prefs::Close();
+    if (seed) opt_.seed = *seed;
+    opt_.timePlay.reset();  // a restart keeps what the last run stored
+    Start();
+}
+
+void TestGame::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        FrameInput in;
+        BackendEvents ev;
+        double dt = backend_->BeginFrame(in, ev);
+        Screen::Set(backend_->width(), backend_->height());
+        if (ev.background && !background_) {
+            background_ = true;
+            scene_->ApplicationPause(true);
+        }
+        if (ev.foreground && background_) {
+            background_ = false;
+            scene_->ApplicationPause(false);
+        }
+        if (background_) continue;
+        scene_->Step(dt, in);
+        backend_->Present(scene_->drawList());
+    }
+}
+
+void TestGame::StepSeconds(float seconds) { Step((int)(seconds * 60.f + 0.5f)); }
+
+Vector2 TestGame::WorldToScreen(Vector2 world) const { return Camera::main()->WorldToScreenPoint(world).xy(); }
+Vector2 TestGame::ScreenToWorld(Vector2 screen) const { return Camera::main()->ScreenToWorldPoint(screen).xy(); }
+
+void TestGame::PressAt(Vector2 world) { PressAtScreen(WorldToScreen(world)); }
+void TestGame::MoveTo(Vector2 world) { MoveToScreen(WorldToScreen(world)); }
+void TestGame::Release() {
+    backend_->Release();
+    Step();
+}
+void TestGame::PressAtScreen(Vector2 screen) {
+    backend_->Press(screen);
+    Step();
+}
+void TestGame::MoveToScreen(Vector2 screen) {
+    backend_->MoveTo(screen);
+    Step();
+}
+void TestGame::ReleaseAtScreen(Vector2 screen) {
+    backend_->Release(screen);
+    Step();
+}
+void TestGame::Background() {
+    backend_->GoBackground();
+    Step();
+}
+void TestGame::Foreground() {
+    backend_->GoForeground();
+    Step();
+}
+
+Vector2 TestGame::FingerFor(int row, int col) const {
+    const Quelm_PlaneView* d = drag();
+    Vector2 local = d->listBlockLocalPos.empty() ? Vector2{} : d->listBlockLocalPos[0];
+    return Vector2{(float)col, (float)row} - local - Vector2{0, d->distanceTouch};
+}
+
+void TestGame::DragSlotTo(int k, int row, int col) {
+    PressAt(slot(k)->normalPos);
+    StepUntil([&] { return !drag()->isScaling; }, 2);
+    MoveTo(FingerFor(row, col));
+    Step();
+    Release();
+}
+
+std::string TestGame::Board() const {
+    const Quelm_Grid* g = grid();
+    std::string out;
+    for (int r = g->numberRow - 1; r >= 0; --r) {
+        for (int c = 0; c < g->numberCol; ++c) out += g->Cell(r, c) ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
+void TestGame::SetBoard(const std::vector<std::string>& rows) {
+    Quelm_Grid* g = grid();
+    g->SetAllBlock();
+    Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    for (int i = 0; i < (int)rows.size() && i < g->numberRow; ++i) {
+        int r = g->numberRow - 1 - i;
+        for (int c = 0; c < (int)rows[(size_t)i].size() && c < g->numberCol; ++c) {
+            if (rows[(size_t)i][(size_t)c] == '.') continue;
+            Vector2 p = g->PlacePosition(r, c);
+            Quelm_BrickCubeUnit* cell = factory()->CreateABlock(p.x, p.y, 1);
+            cell->SetSprite(colours->GetSpriteData(0));
+            cell->row = r;
+            cell->col = c;
+            g->Cell(r, c) = cell;
+        }
+    }
+}
+
+void TestGame::SetTray(std::optional<Types> t0, std::optional<Types> t1, std::optional<Types> t2) {
+    tray()->SetAllBlock();
+    const std::optional<Types> types[3] = {t0, t1, t2};
+    for (int k = 0; k < 3; ++k) {
+        if (!types[k]) continue;
+        Quelm_NextViewer* v = slot(k);
+        Vector3 at = v->transform()->position();
+        auto piece = factory()->Create(*types[k], at.x, at.y, v->scale);
+        v->SetPattem(piece, *types[k], 0);
+        v->state = Quelm_NextViewer::State::Show;
+    }
+    tray()->CheckImpossiblePattem();
+    StepSeconds(0.5f);  // let the slide-ins and fades end
+}
+
+int TestGame::CellCount() const {
+    int n = 0;
+    for (const Quelm_BrickCubeUnit* c : grid()->grid) n += c != nullptr;
+    return n;
+}
+
+Quelm_Grid* TestGame::grid() const { return Quelm_MainObjControl::Instant()->grid; }
+Quelm_NextViewerControl* TestGame::tray() const { return Quelm_MainObjControl::Instant()->nextViewerCtr; }
+Quelm_NextViewer* TestGame::slot(int k) const { return tray()->listView[(size_t)k]; }
+Quelm_PlaneView* TestGame::drag() const { return Quelm_MainObjControl::Instant()->planeViewCrt; }
+Quelm_PattemCreater* TestGame::factory() const { return Quelm_MainObjControl::Instant()->pattemCreater; }
+Quelm_InGameScript* TestGame::hud() const { return Quelm_MainCanvasUI::Main()->inGameScript; }
+Quelm_LostScript* TestGame::lost() const { return Quelm_MainCanvasUI::Main()->lostScript; }
