@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/DemoScene.h"
+#include "content/MainScene.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
@@ -22,7 +22,10 @@ namespace {
 constexpr long kScreenshotFrames = 30;
 
 // The one place that chooses what `nubra` shows.
-void BuildMainScene(Scene& scene) { BuildDemoScene(scene); }
+void BuildStartScene(Scene& scene) {
+    RegisterMainScene();
+    BuildMainScene(scene);
+}
 
 // SDL's per-user folder; needs no video, so it is safe on a machine without a display.
 std::string DefaultDataDir() {
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         Scene scene;
-        scene.Build(BuildMainScene);
+        scene.Build(BuildStartScene);
         RunFrames(*backend, scene, opt.frames);
         scene.ApplicationQuit();
         Prefs::Save();
