@@ -157,17 +157,21 @@ void SdlBackend::ToggleFullscreen() {
 }
 
 // ---- Frame pacing and events
+// Frames follow a schedule of exact 1/rate steps, so over any stretch the rate stays at most the target.
+// A frame may start up to a small slack early when vsync is on: the present has then already waited for
+// the display, and timer jitter must not add a second wait (or a missed refresh) on a 60 Hz screen.
 void SdlBackend::WaitForFrameSlot() {
-    if (!lastFrameStart_) return;
     int fps = Application::targetFrameRate;
     if (fps <= 0 || fps > 60) fps = 60;
-    double target = 1.0 / fps;
-    // With vsync the present already waited for the display; allow frames a little early so timer
-    // jitter does not add a second wait on a 60 Hz display.
-    if (vsync_) target -= 0.002;
-    const double freq = (double)SDL_GetPerformanceFrequency();
+    const double target = 1.0 / fps, slack = vsync_ ? 0.002 : 0.0;
+    double now = PerformanceSeconds();
+    if (nextFrame_ == 0 || now > nextFrame_ + target) {  // this frame's slot has passed
+        nextFrame_ = now;  // first frame, or late: a stall is not made up by a burst of quick frames
+        return;
+    }
+    nextFrame_ += target;
     for (;;) {
-        double left = target - (double)(SDL_GetPerformanceCounter() - lastFrameStart_) / freq;
+        double left = nextFrame_ - slack - PerformanceSeconds();
         if (left <= 0) break;
         if (left > 0.002) SDL_Delay((Uint32)((left - 0.001) * 1000));  // the last millisecond is spun
     }
@@ -211,6 +215,7 @@ void SdlBackend::GoForeground(BackendEvents& events) {
     background_ = false;
     events.foreground = true;
     lastFrameStart_ = SDL_GetPerformanceCounter();  // the time away is not a frame
+    nextFrame_ = 0;
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {

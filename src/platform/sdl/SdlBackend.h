@@ -90,6 +90,7 @@ private:
 
     // Frame pacing (performance-counter ticks).
     uint64_t lastFrameStart_ = 0;
+    double nextFrame_ = 0;  // scheduled start of the last frame (performance seconds); 0 = no schedule yet
     bool background_ = false;
 
     // The one pointer: mouse button 1, or the first finger while touch is in use.
