@@ -51,7 +51,7 @@ float MeshAlpha(GameObject* go) { return go->GetComponent<MeshRenderer>()->mater
 float UiAlpha(GameObject* go) { return go->GetComponent<Image>()->color.a; }
 }  // namespace
 
-TEST(QuartEaseInOut, KnownPointsAndTheUnclampedOvershoot) {
+TEST(EffectControllerEasing, QuartEaseInOutAtKnownPointsAndItsUnclampedOvershoot) {
     struct { float in, out; } cases[] = {
         {0, 0}, {0.25f, 1.f / 32}, {0.5f, 0.5f}, {0.75f, 31.f / 32}, {1, 1},
         {16.f / 15, 1 - 8 * std::pow(1.f / 15, 4.f)},
