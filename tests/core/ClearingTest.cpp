@@ -1,0 +1,125 @@
+// Clearing and scoring, played by touches: which lines go, what a move adds, what it sounds like, and
+// the ripple in which a cleared row vanishes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "TestGame.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
+#include "core/Quelm_PlaneView.h"
+#include "platform/Audio.h"
+#include "platform/Graphics.h"
+#include "shell/MainAudio.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_ScoreCtr.h"
+
+namespace {
+struct ClearCase {
+    const char* name;
+    std::vector<std::string> board;  // top row first
+    Types type;
+    int row, col;          // anchor place of the drop
+    int added;             // score added by the move
+    const char* popup;     // "+N" text shown, or "" for none
+    const char* praise;    // "good", "exellent", "perfect" or "" for none
+    int cellsAfter;
+};
+
+std::vector<std::string> Rows(std::initializer_list<const char*> rows) { return {rows.begin(), rows.end()}; }
+
+// The last sound started, by the audio source it played on.
+MainAudio::TypeAudio LastSound() {
+    const auto& plays = Audio::recorder().plays;
+    if (plays.empty()) return MainAudio::TypeAudio::SoundBG;
+    for (int i = 0; i < MainAudio::TypeAudioCount; ++i) {
+        auto t = (MainAudio::TypeAudio)i;
+        if (auto* src = MainAudio::Main()->SourceOf(t); src && src->channel() == plays.back().channel) return t;
+    }
+    return MainAudio::TypeAudio::SoundBG;
+}
+
+class Clearing : public ::testing::TestWithParam<ClearCase> {};
+}  // namespace
+
+TEST_P(Clearing, MoveClearsAndScores) {
+    const ClearCase& tc = GetParam();
+    TestGame game;
+    game.SetTray(tc.type, Types::O2, Types::O2);
+    game.SetBoard(tc.board);
+    game.DragSlotTo(0, tc.row, tc.col);
+    EXPECT_EQ(game.hud()->scoreInt, tc.added);
+    EXPECT_EQ(LastSound(), *tc.popup ? MainAudio::TypeAudio::SoundCollect : MainAudio::TypeAudio::SoundStop);
+    GameObject* popup = game.scene().Find("ScoreText");
+    if (*tc.popup) {
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetComponent<TextMesh>()->text, tc.popup);
+    } else {
+        EXPECT_EQ(popup, nullptr);
+    }
+    game.StepSeconds(0.1f);
+    Quelm_ScoreCtr* pops = Quelm_MainObjControl::Instant()->scoreCtr;
+    GameObject* praise = game.scene().Find("Praise");
+    std::map<std::string, Sprite*> sprites{{"good", pops->good}, {"exellent", pops->exellent}, {"perfect", pops->perfect}};
+    if (*tc.praise) {
+        ASSERT_NE(praise, nullptr);
+        EXPECT_EQ(praise->GetComponent<SpriteRenderer>()->sprite, sprites[tc.praise]);
+    } else {
+        EXPECT_EQ(praise, nullptr);
+    }
+    game.StepSeconds(1.5f);
+    EXPECT_EQ(game.CellCount(), tc.cellsAfter) << game.Board();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Clearing,
+    ::testing::Values(
+        ClearCase{"NothingCompletedAddsTheCellsOnly", Rows({}), Types::O1, 3, 3, 4, "", "", 4},
+        ClearCase{"OneRow", Rows({".........", ".........", ".........", ".........", ".........", ".........",
+                                  ".........", ".........", "###...###"}),
+                  Types::I1, 0, 3, 13, "+10", "", 0},
+        ClearCase{"RowAndColumnThroughThePlacedCell",
+                  Rows({"....#....", "....#....", "....#....", "....#....", "....#....", "....#....", "....#....",
+                        "....#....", "###...###"}),
+                  Types::I1, 0, 3, 33, "+30", "", 0},
+        // The crossing cell lies in all three lines and vanishes once; the square leaves nothing behind.
+        ClearCase{"RowColumnAndTheirSquare",
+                  Rows({"....#....", "....#....", "....#....", "....#....", "....#....", "....#....",
+                        "...###...", "####.####", "...###..."}),
+                  Types::O0, 1, 4, 61, "+60", "good", 0},
+        ClearCase{"EightLinesOrMoreScoreAThousand",
+                  Rows({"#####....", "#####....", "#####....", "#####....", "#####....", "#####....", "#####....",
+                        "#####....", ".....####"}),
+                  Types::I3, 0, 0, 1005, "+1000", "perfect", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClearingRipple, ARowVanishesOutwardFromThePlacedCells) {
+    TestGame game;
+    game.SetTray(Types::I0, Types::O2, Types::O2);
+    game.SetBoard({".........", ".........", ".........", ".........", ".........", ".........", "#####..##",
+                   ".........", "........."});
+    Quelm_Grid* grid = game.grid();
+    std::map<int, Quelm_BrickCubeUnit*> old;
+    for (int c : {0, 1, 2, 3, 4, 7, 8}) old[c] = grid->Cell(2, c);
+    game.PressAt(game.slot(0)->normalPos);
+    game.StepUntil([&] { return !game.drag()->isScaling; }, 2);
+    game.MoveTo(game.FingerFor(2, 5));
+    game.Step();
+    game.Release();
+    EXPECT_EQ(game.CellCount(), 0) << "a cleared row is emptied at once";
+    std::map<int, int> started;
+    for (int f = 0; f < 90 && started.size() < old.size(); ++f) {
+        for (auto& [c, cell] : old)
+            if (!started.count(c) && cell->transform()->localScale.x < 0.999f) started[c] = f;
+        game.Step();
+    }
+    ASSERT_EQ(started.size(), old.size());
+    EXPECT_EQ(started[4], started[7]);
+    EXPECT_EQ(started[3], started[8]);
+    EXPECT_LT(started[4], started[3]);
+    EXPECT_LT(started[3], started[2]);
+    EXPECT_LT(started[2], started[1]);
+    EXPECT_LT(started[1], started[0]);
+}
