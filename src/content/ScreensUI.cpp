@@ -106,11 +106,12 @@ Button* Pill(Scene& s, const std::string& name, Transform* parent, const std::st
     Transform* t = &bg->gameObject->transform;
     float fontSize = size.y * 0.4f;
     if (icon) {
-        float iconSize = size.y * 0.52f;
-        float textWidth = (float)label.size() * fontSize * 0.62f;
-        float total = iconSize + 18 + textWidth;
+        // Icon and label centred as one group; bold capitals run about 0.72 em wide in DejaVu.
+        float iconSize = size.y * 0.5f, gap = size.y * 0.16f;
+        float textWidth = (float)label.size() * fontSize * 0.72f;
+        float total = iconSize + gap + textWidth;
         Img(s, "Icon", t, Art::GetIcon(*icon), look.label, kCentre, {-total / 2 + iconSize / 2, 0}, {iconSize, iconSize});
-        Label(s, "Label", t, label, fontSize, look.label, kCentre, {-total / 2 + iconSize + 18 + textWidth / 2, 0},
+        Label(s, "Label", t, label, fontSize, look.label, kCentre, {-total / 2 + iconSize + gap + textWidth / 2, 0},
               {textWidth + 40, size.y}, true);
     } else {
         Label(s, "Label", t, label, fontSize, look.label, kCentre, {0, 0}, size, true);
@@ -247,7 +248,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
     Image* back = Img(s, "Backdrop", t, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256),
-                      kWhite.WithAlpha(0.97f), kCentre, {0, 0}, {0, 0}, true);
+                      kWhite, kCentre, {0, 0}, {0, 0}, true);
     back->gameObject->rect()->Fill();
 
     Logo(s, t, {0, 560}, 120);
