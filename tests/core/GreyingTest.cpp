@@ -1,0 +1,83 @@
+// Game-over greying and the grey levels of the colour set.
+#include <gtest/gtest.h>
+
+#include "TestGame.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_Grid.h"
+#include "platform/Graphics.h"
+#include "presentation/Quelm_ColorControl.h"
+#include "shell/Quelm_MainObjControl.h"
+
+TEST(Greying, GreysEveryCellKeepingItsColourAndUngreysBack) {
+    TestGame game;
+    game.SetBoard({"#...#...#", ".........", "...#.....", ".........", "..#......"});
+    Quelm_Grid* grid = game.grid();
+    grid->GrayScaleMap(true);
+    game.StepSeconds(1.5f);
+    Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    for (auto* cell : grid->grid) {
+        if (!cell) continue;
+        EXPECT_EQ(cell->myData.ID, 0);
+        EXPECT_EQ(cell->render->sprite, colours->GetSprite(0, cell->targetGray * 1.05f));
+    }
+    grid->GrayScaleMap(false);
+    game.StepSeconds(1.5f);
+    for (auto* cell : grid->grid)
+        if (cell) EXPECT_EQ(cell->render->sprite, colours->GetSpriteData(0).sprite);
+}
+
+TEST(Greying, AGreyingUnderWayDoesNotRecolourTheNextGame) {
+    TestGame game;
+    game.SetBoard(std::vector<std::string>(9, "#.#.#.#.#"));
+    Quelm_Grid* grid = game.grid();
+    grid->GrayScaleMap(true);
+    game.StepSeconds(0.2f);  // the walk has only begun
+    // The next game empties the board and lays new cells, some on the places still to be visited.
+    grid->SetAllBlock();
+    game.SetBoard(std::vector<std::string>(9, "#########"));
+    game.StepSeconds(3);
+    for (auto* cell : grid->grid) {
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->render->sprite, cell->myData.sprite);
+    }
+}
+
+TEST(GreyLevels, RoundHalfToEvenAndStayInRange) {
+    TestGame game;
+    Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    colours->preload = 4;
+    struct { float t; int level; } cases[] = {{0, 0}, {0.375f, 2}, {0.625f, 2}, {0.875f, 3}, {1.0f, 3}};
+    for (auto c : cases) EXPECT_EQ(colours->LevelOf(c.t), c.level) << c.t;
+}
+
+TEST(GreyLevels, LevelsMixTowardsLuminance) {
+    TestGame game;
+    Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    const int n = colours->preload;
+    Sprite* base = colours->preloadSprite[0][0];
+    Sprite* grey = colours->preloadSprite[0][(size_t)n - 1];
+    Texture* src = colours->sprites[0].sprite->texture;
+    int x = src->width / 2, y = src->height / 2;
+    EXPECT_EQ(base->texture->GetPixel(x, y), src->GetPixel(x, y));
+    Color c = src->GetPixel(x, y).ToColor();
+    float l = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    float t = (float)(n - 1) / n;
+    Color g = grey->texture->GetPixel(x, y).ToColor();
+    EXPECT_NEAR(g.r, c.r + (l - c.r) * t, 1.5f / 255);
+    EXPECT_NEAR(g.g, c.g + (l - c.g) * t, 1.5f / 255);
+    EXPECT_EQ(g.a, c.a);
+}
+
+TEST(ColourRotation, ConsecutivePiecesTakeTheNextColour) {
+    TestGame game;
+    Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    const int n = (int)colours->sprites.size();
+    ASSERT_GE(n, 8);
+    colours->count = n - 2;
+    int ids[4];
+    for (int& id : ids) id = colours->GetRandSpriteData().ID;
+    EXPECT_EQ(ids[0], n - 2);
+    EXPECT_EQ(ids[1], n - 1);
+    EXPECT_EQ(ids[2], 0);
+    EXPECT_EQ(ids[3], 1);
+}

@@ -1,0 +1,127 @@
+// The saved game: written when the application goes to the background, restored by the next start,
+// and read defensively.
+#include <gtest/gtest.h>
+
+#include "TestGame.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
+#include "core/Quelm_NextViewerControl.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Settings.h"
+
+using SlotState = Quelm_NextViewer::State;
+
+namespace {
+std::string Cells(const std::string& firstEntries) {
+    // firstEntries as "0-3-" etc.; the rest of the 81 entries empty.
+    int given = 0;
+    for (char ch : firstEntries) given += ch == '-';
+    std::string s = firstEntries;
+    for (int i = given; i < 81; ++i) s += "0-";
+    return s;
+}
+}  // namespace
+
+TEST(SaveGame, TextFormatOfABoardScoreAndTray) {
+    TestGame game;
+    game.SetBoard({".........", ".........", ".........", ".........", ".........", ".........", ".........",
+                   ".........", ".#......."});
+    game.grid()->Cell(0, 1)->myData.ID = 2;
+    game.hud()->SetScoreContinue(15);
+    game.SetTray(Types::L0, std::nullopt, Types::O2);
+    game.Background();
+    EXPECT_EQ(Quelm_Settings::GetContinue(), 1);
+    EXPECT_EQ(Quelm_Settings::GetContinueData(), Cells("0-3-") + "+15+L0++O2");
+}
+
+TEST(SaveGame, PausedGameIsRestoredByTheNextStart) {
+    TestGame game;
+    game.SetTray(Types::O1, Types::I2, Types::New12);
+    game.DragSlotTo(0, 2, 3);
+    game.StepSeconds(1);
+    std::string board = game.Board();
+    int score = game.hud()->scoreInt;
+    game.Background();
+    game.Restart(99);
+    EXPECT_EQ(game.Board(), board);
+    EXPECT_EQ(game.hud()->scoreInt, score);
+    EXPECT_EQ(game.slot(0)->state, SlotState::Null);
+    EXPECT_EQ(game.slot(1)->myType, Types::I2);
+    EXPECT_EQ(game.slot(2)->myType, Types::New12);
+    // Consumed: a third start deals a fresh game.
+    EXPECT_EQ(Quelm_Settings::GetContinue(), 0);
+    EXPECT_EQ(Quelm_Settings::GetContinueData(), "");
+    game.Restart();
+    EXPECT_EQ(game.CellCount(), 0);
+    EXPECT_EQ(game.hud()->scoreInt, 0);
+}
+
+TEST(SaveGame, NothingIsStoredBeforeTheFirstDealOrOutsideAGame) {
+    TestGame::Options o;
+    o.waitForDeal = false;
+    TestGame game(o);
+    game.StepSeconds(0.1f);  // Ingame, the deal 0.3 s away
+    ASSERT_EQ(Quelm_MainState::state, Quelm_MainState::State::Ingame);
+    Log::ClearRecent();
+    game.Background();
+    EXPECT_TRUE(Log::Contains("dont save"));
+    EXPECT_EQ(Quelm_Settings::GetContinue(), 0);
+    game.Foreground();
+    game.StepSeconds(1);
+    Quelm_MainState::state = Quelm_MainState::State::GameOver;
+    game.Background();
+    EXPECT_EQ(Quelm_Settings::GetContinue(), 0);
+}
+
+namespace {
+struct BadText {
+    const char* name;
+    std::string text;
+    int cells;       // cells restored
+    int score;
+    int pieces;      // slots restored
+};
+class MalformedSave : public ::testing::TestWithParam<BadText> {};
+}  // namespace
+
+TEST_P(MalformedSave, WhatParsesIsRestoredWithOneLogLineAndTheTextIsGone) {
+    const BadText& tc = GetParam();
+    TestGame::Options o;
+    o.start = false;
+    TestGame game(o);
+    Prefs::Open(game.dataDir());
+    Quelm_Settings::SetContinue(1);
+    Quelm_Settings::SetContinueData(tc.text);
+    Prefs::Close();
+    Log::ClearRecent();
+    game.Start();
+    EXPECT_EQ(game.CellCount(), tc.cells) << game.Board();
+    EXPECT_EQ(game.hud()->scoreInt, tc.score);
+    int lines = 0;
+    for (const auto& l : Log::Recent()) lines += l.find("LoadDataSave") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // Never read twice, and the game can go on: something is in the tray.
+    EXPECT_EQ(Quelm_Settings::GetContinue(), 0);
+    EXPECT_EQ(Quelm_Settings::GetContinueData(), "");
+    EXPECT_FALSE(game.tray()->IsEmptyAll());
+    if (tc.pieces >= 0) {
+        int held = 0;
+        for (int k = 0; k < 3; ++k) held += game.slot(k)->state != SlotState::Null;
+        EXPECT_EQ(held, tc.pieces);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSave,
+    ::testing::Values(
+        BadText{"Garbage", "not a saved game", 0, 0, 3},
+        BadText{"TruncatedCells", "1-2-x-4", 3, 0, 3},
+        BadText{"ColourOutOfRange", Cells("1-99-2-") + "+40+O0++", 2, 40, 1},
+        BadText{"NegativeEntryAndBadScore", Cells("-3-1-") + "+12a+I1+I1+I1", 2, 0, 3},
+        BadText{"MissingTrayFields", Cells("1-1-") + "+7", 2, 7, 3},
+        BadText{"EmptyText", "", 0, 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
