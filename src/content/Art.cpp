@@ -46,14 +46,18 @@ float Polygon(P2 p, const P2* v, int n) {
     return s * std::sqrt(d);
 }
 // Ring arc of radius R and half thickness w from angle a0 counter-clockwise to a1 (radians), round caps.
-float Arc(P2 p, float R, float w, float a0, float a1) {
-    float ang = std::atan2(p.y, p.x);
-    while (ang < a0) ang += 2 * Mathf::PI;
-    while (ang >= a0 + 2 * Mathf::PI) ang -= 2 * Mathf::PI;
-    if (ang <= a1) return std::fabs(Len(p) - R) - w;
-    P2 e0{R * std::cos(a0), R * std::sin(a0)}, e1{R * std::cos(a1), R * std::sin(a1)};
-    return std::min(Len(p - e0), Len(p - e1)) - w;
-}
+// Built once per shape; evaluating it needs no trigonometry.
+struct Arc {
+    float R, w, sm, cm, sh, ch;  // sine and cosine of the mid angle and of the half aperture
+    Arc(float R_, float w_, float a0, float a1)
+        : R(R_), w(w_), sm(std::sin((a0 + a1) / 2)), cm(std::cos((a0 + a1) / 2)), sh(std::sin((a1 - a0) / 2)), ch(std::cos((a1 - a0) / 2)) {}
+    float operator()(P2 p) const {
+        // Into the frame where the arc is symmetric about +y, then fold onto x >= 0.
+        float x = std::fabs(p.x * sm - p.y * cm), y = p.x * cm + p.y * sm;
+        if (ch * x > sh * y) return Len(P2{x - sh * R, y - ch * R}) - w;  // past the end: the round cap
+        return std::fabs(std::sqrt(x * x + y * y) - R) - w;
+    }
+};
 inline float Union(float a, float b) { return std::min(a, b); }
 inline float Cut(float a, float b) { return std::max(a, -b); }
 // Coverage of a pixel by a shape whose distance is d pixels (a one-pixel linear ramp across the edge).
@@ -89,36 +93,87 @@ Texture* Paint(int w, int h, const std::string& name, F shade) {
     return t;
 }
 
-// Paints a shape given by its distance in pixels (dist(x, y), a true distance or a lower bound of it) in the
-// colour rowColour(y) of its row. Tiles of 8 x 8 whose centre lies far from the edge are filled whole, so
-// only texels near the edge pay for the distance.
-template <class D, class C>
-Texture* PaintShape(int w, int h, const std::string& name, D dist, C rowColour) {
-    Texture* t = Assets::NewTexture(w, h, name);
-    constexpr int kTile = 8;
-    const float reach = kTile * 0.7072f + 0.5f;  // half the tile diagonal plus the anti-aliasing ramp
-    std::vector<Color32> rows((size_t)h), clearRows((size_t)h);
+// Visits a w x h grid as a quadtree over a shape's distance (in pixels; a true distance or an underestimate):
+// squares lying wholly inside or outside the shape are reported whole, region(x0, y0, x1, y1, inside), and
+// only texels near the edge one by one, texel(x, y, d). Most of a large or simple shape costs a fill.
+template <class D, class R, class T>
+void Sweep(int w, int h, const D& dist, const R& region, const T& texel) {
+    auto visit = [&](auto& self, int x0, int y0, int size) -> void {
+        if (x0 >= w || y0 >= h) return;
+        int x1 = std::min(x0 + size, w), y1 = std::min(y0 + size, h);
+        float d = dist(x0 + size * 0.5f, y0 + size * 0.5f);
+        float reach = size * 0.7072f + 0.5f;  // half the square's diagonal plus the anti-aliasing ramp
+        if (d > reach || d < -reach) return region(x0, y0, x1, y1, d < 0);
+        if (size <= 2) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) texel(x, y, dist(x + 0.5f, y + 0.5f));
+            return;
+        }
+        int half = size / 2;
+        self(self, x0, y0, half);
+        self(self, x0 + half, y0, half);
+        self(self, x0, y0 + half, half);
+        self(self, x0 + half, y0 + half, half);
+    };
+    constexpr int kTop = 32;
+    for (int y = 0; y < h; y += kTop)
+        for (int x = 0; x < w; x += kTop) visit(visit, x, y, kTop);
+}
+
+// Colour of every row (y at the row's centre), opaque and cleared.
+template <class C>
+void RowColours(int h, const C& rowColour, std::vector<Color32>& solid, std::vector<Color32>& clear) {
+    solid.resize((size_t)h);
+    clear.resize((size_t)h);
     for (int y = 0; y < h; ++y) {
         Color c = rowColour(y + 0.5f);
-        rows[y] = To32(c);
-        clearRows[y] = To32(Color{c.r, c.g, c.b, 0});
+        solid[y] = To32(c);
+        clear[y] = To32(Color{c.r, c.g, c.b, 0});
     }
-    for (int ty = 0; ty < h; ty += kTile)
-        for (int tx = 0; tx < w; tx += kTile) {
-            int x1 = std::min(tx + kTile, w), y1 = std::min(ty + kTile, h);
-            float d = dist(tx + kTile * 0.5f, ty + kTile * 0.5f);
-            if (d > reach || d < -reach) {
-                for (int y = ty; y < y1; ++y)
-                    std::fill(t->pixels.begin() + (size_t)y * w + tx, t->pixels.begin() + (size_t)y * w + x1, d > 0 ? clearRows[y] : rows[y]);
-                continue;
-            }
-            for (int y = ty; y < y1; ++y)
-                for (int x = tx; x < x1; ++x) {
-                    Color32 c = rows[y];
-                    c.a = (uint8_t)(c.a * Cover(dist(x + 0.5f, y + 0.5f)) + 0.5f);
-                    t->pixels[(size_t)y * w + x] = c;
-                }
-        }
+}
+
+// A shape given by its distance in pixels, filled with the colour of each row.
+template <class D, class C>
+Texture* PaintShape(int w, int h, const std::string& name, const D& dist, const C& rowColour) {
+    Texture* t = Assets::NewTexture(w, h, name);
+    std::vector<Color32> solid, clear;
+    RowColours(h, rowColour, solid, clear);
+    Color32* px = t->pixels.data();
+    Sweep(
+        w, h, dist,
+        [&](int x0, int y0, int x1, int y1, bool inside) {
+            for (int y = y0; y < y1; ++y) std::fill(px + (size_t)y * w + x0, px + (size_t)y * w + x1, inside ? solid[y] : clear[y]);
+        },
+        [&](int x, int y, float d) {
+            Color32 c = solid[y];
+            c.a = (uint8_t)(c.a * Cover(d) + 0.5f);
+            px[(size_t)y * w + x] = c;
+        });
+    return t;
+}
+
+// A rounded rectangle filling its whole texture: rows are filled whole and only the corner squares are
+// shaded texel by texel, so large panels cost little more than their memory.
+template <class C>
+Texture* PaintRoundRect(int w, int h, float radius, const std::string& name, const C& rowColour) {
+    Texture* t = Assets::NewTexture(w, h, name);
+    std::vector<Color32> solid, clear;
+    RowColours(h, rowColour, solid, clear);
+    Color32* px = t->pixels.data();
+    const int corner = std::min((int)std::ceil(radius), std::min(w, h) / 2 + 1);
+    for (int y = 0; y < h; ++y) {
+        Color32* row = px + (size_t)y * w;
+        std::fill(row, row + w, solid[y]);
+        if (y >= corner && y < h - corner) continue;
+        auto shade = [&](int x) {
+            float d = RoundBox(P2{x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f}, {w * 0.5f, h * 0.5f}, radius);
+            Color32 c = solid[y];
+            c.a = (uint8_t)(c.a * Cover(d) + 0.5f);
+            row[x] = c.a ? c : clear[y];
+        };
+        for (int x = 0; x < std::min(corner, w); ++x) shade(x);
+        for (int x = std::max(w - corner, corner); x < w; ++x) shade(x);
+    }
     return t;
 }
 
@@ -133,57 +188,63 @@ constexpr float kMargin = 2;   // transparent border, so neighbouring cells show
 constexpr float kRadius = 8;   // corner radius of a block
 constexpr float kBevel = 7;    // width of the lit/shaded rim
 
-// One block texel. The rim takes its light from the outward normal of the nearest edge (light from the top,
-// a little from the left); the face carries a soft vertical gradient and a gloss band on its upper half.
-Color BlockTexel(Color base, float x, float y) {
-    const float half = kCell * 0.5f - kMargin;
-    P2 p{x - kCell * 0.5f, y - kCell * 0.5f};
-    float d = RoundBox(p, {half, half}, kRadius);
-    float alpha = Cover(d);
-    float inside = -d;
+// What a block texel is made of, the same for every colour: coverage, where it lies on the face, and how
+// much of rim, gloss, edge line and glint it takes. The rim takes its light from the outward normal of the
+// nearest edge (light from the top, a little from the left).
+struct BlockTexel {
+    float alpha, v, gloss, rim, lit, edge, glint;
+};
 
-    // Outward normal of the nearest edge; the mitre between two sides is blurred over a pixel.
-    float core = half - kRadius;
-    float qx = std::fabs(p.x) - core, qy = std::fabs(p.y) - core;
-    float sx = p.x < 0 ? -1.f : 1.f, sy = p.y < 0 ? -1.f : 1.f;
-    P2 n;
-    if (qx > 0 && qy > 0) {
-        float l = std::sqrt(qx * qx + qy * qy);
-        n = {sx * qx / l, sy * qy / l};
-    } else {
-        float w = SmoothStep(-0.8f, 0.8f, qx - qy);
-        n = {sx * w, sy * (1 - w)};
-        float l = Len(n);
-        n = n * (1 / l);
-    }
-    const P2 light{-0.45f, -0.89f};  // toward the top-left, y down
-    float lit = Dot(n, light);
-
-    // Face: lighter at the top, deeper at the bottom.
-    float v = (y - kMargin) / (kCell - 2 * kMargin);
-    Color face = Mix(Lighten(base, 0.12f), Scale(base, 0.84f), v);
-    // Gloss: a rounded band over the upper half of the face, strongest at its top, with a crisp lower edge.
-    const float faceHalf = half - kBevel;
-    float band = RoundBox(p - P2{0, -faceHalf * 0.5f - 1.f}, {faceHalf - 2.f, faceHalf * 0.5f - 1.f}, 5.f);
-    float gloss = Cover(band) * Mathf::Lerp(0.2f, 0.07f, (y - (kCell * 0.5f - faceHalf)) / faceHalf);
-    face = Lighten(face, gloss);
-
-    Color rim = lit > 0 ? Lighten(base, 0.55f * lit) : Scale(base, 1 + 0.42f * lit);
-    float rimMask = 1 - SmoothStep(kBevel - 0.7f, kBevel + 0.7f, inside);
-    Color c = Mix(face, rim, rimMask);
-    // A darker hairline at the very edge gives the block a crisp outline on any background.
-    float edge = 1 - SmoothStep(0.3f, 1.6f, inside);
-    c = Mix(c, Scale(base, 0.55f), edge * 0.55f);
-    // A small glint on the top-left corner of the face.
-    float glint = 1 - SmoothStep(0.6f, 2.4f, Capsule(P2{x, y}, {13.5f, 15.5f}, {15.5f, 13.5f}, 0.9f) + 0.9f);
-    c = Lighten(c, glint * 0.75f);
-    c.a = alpha * base.a;
-    return c;
+const std::vector<BlockTexel>& BlockField() {
+    static const std::vector<BlockTexel> field = [] {
+        std::vector<BlockTexel> f((size_t)kCell * kCell);
+        const float half = kCell * 0.5f - kMargin, core = half - kRadius, faceHalf = half - kBevel;
+        const P2 light{-0.45f, -0.89f};  // toward the top-left, y down
+        for (int iy = 0; iy < kCell; ++iy)
+            for (int ix = 0; ix < kCell; ++ix) {
+                float x = ix + 0.5f, y = iy + 0.5f;
+                P2 p{x - kCell * 0.5f, y - kCell * 0.5f};
+                float d = RoundBox(p, {half, half}, kRadius), inside = -d;
+                // Outward normal of the nearest edge; the mitre between two sides is blurred over a pixel.
+                float qx = std::fabs(p.x) - core, qy = std::fabs(p.y) - core;
+                float sx = p.x < 0 ? -1.f : 1.f, sy = p.y < 0 ? -1.f : 1.f;
+                P2 n;
+                if (qx > 0 && qy > 0) {
+                    n = P2{sx * qx, sy * qy} * (1 / std::sqrt(qx * qx + qy * qy));
+                } else {
+                    float w = SmoothStep(-0.8f, 0.8f, qx - qy);
+                    n = P2{sx * w, sy * (1 - w)};
+                    n = n * (1 / Len(n));
+                }
+                BlockTexel& t = f[(size_t)iy * kCell + ix];
+                t.alpha = Cover(d);
+                t.v = (y - kMargin) / (kCell - 2 * kMargin);
+                // Gloss: a rounded band over the upper half of the face, strongest at its top, crisp below.
+                float band = RoundBox(p - P2{0, -faceHalf * 0.5f - 1.f}, {faceHalf - 2.f, faceHalf * 0.5f - 1.f}, 5.f);
+                t.gloss = Cover(band) * Mathf::Lerp(0.2f, 0.07f, (y - (kCell * 0.5f - faceHalf)) / faceHalf);
+                t.rim = 1 - SmoothStep(kBevel - 0.7f, kBevel + 0.7f, inside);
+                t.lit = Dot(n, light);
+                t.edge = (1 - SmoothStep(0.3f, 1.6f, inside)) * 0.55f;  // a darker hairline for a crisp outline
+                t.glint = (1 - SmoothStep(0.6f, 2.4f, Capsule(P2{x, y}, {13.5f, 15.5f}, {15.5f, 13.5f}, 0.9f) + 0.9f)) * 0.75f;
+            }
+        return f;
+    }();
+    return field;
 }
 
 Sprite* MakeBlock(Color base, const std::string& name) {
-    Texture* t = Paint(kCell, kCell, name, [&](float x, float y) { return BlockTexel(base, x, y); });
-    return Assets::NewSprite(t, (float)kCell, {0.5f, 0.5f}, name);
+    Texture* tex = Assets::NewTexture(kCell, kCell, name);
+    const Color top = Lighten(base, 0.12f), bottom = Scale(base, 0.84f), line = Scale(base, 0.55f);
+    const auto& field = BlockField();
+    for (size_t i = 0; i < field.size(); ++i) {
+        const BlockTexel& t = field[i];
+        Color face = Lighten(Mix(top, bottom, t.v), t.gloss);  // lighter at the top, deeper at the bottom
+        Color rim = t.lit > 0 ? Lighten(base, 0.55f * t.lit) : Scale(base, 1 + 0.42f * t.lit);
+        Color c = Lighten(Mix(Mix(face, rim, t.rim), line, t.edge), t.glint);
+        c.a = t.alpha * base.a;
+        tex->pixels[i] = To32(c);
+    }
+    return Assets::NewSprite(tex, (float)kCell, {0.5f, 0.5f}, name);
 }
 
 // ---- Icons, in units of half the icon size: (0, 0) the centre, y up, +-1 the edges.
@@ -204,15 +265,16 @@ float HomeShape(P2 p) {
     return Cut(d, RoundBox(p - P2{0, -0.5f}, {0.15f, 0.28f}, 0.07f));   // door
 }
 float ReplayShape(P2 p) {
-    const float R = 0.56f, w = 0.11f;
-    const float gapCentre = 2.36f, gapHalf = 0.62f;  // gap at the upper left
-    float a0 = gapCentre + gapHalf, a1 = gapCentre - gapHalf + 2 * Mathf::PI;
-    float d = Arc(p, R, w, a0, a1);
+    constexpr float R = 0.56f, w = 0.11f;
+    constexpr float gapCentre = 2.36f, gapHalf = 0.62f;  // gap at the upper left
+    constexpr float a0 = gapCentre + gapHalf, a1 = gapCentre - gapHalf + 2 * Mathf::PI;
+    static const Arc ring(R, w, a0, a1);
     // The arrow head sits on the clockwise end of the arc (its start, a0) and points along the clockwise tangent.
-    P2 e{R * std::cos(a0), R * std::sin(a0)};
-    P2 radial{std::cos(a0), std::sin(a0)}, tangent{std::sin(a0), -std::cos(a0)};
-    P2 head[3] = {e + tangent * 0.34f, e + radial * 0.3f - tangent * 0.06f, e - radial * 0.3f - tangent * 0.06f};
-    return Union(d, Polygon(p, head, 3) - 0.04f);
+    static const std::array<P2, 3> head = [] {
+        P2 radial{std::cos(a0), std::sin(a0)}, tangent{std::sin(a0), -std::cos(a0)}, e = radial * R;
+        return std::array<P2, 3>{e + tangent * 0.34f, e + radial * 0.3f - tangent * 0.06f, e - radial * 0.3f - tangent * 0.06f};
+    }();
+    return Union(ring(p), Polygon(p, head.data(), 3) - 0.04f);
 }
 float Speaker(P2 p) {
     static const P2 cone[4] = {{-0.42f, 0.2f}, {0.02f, 0.56f}, {0.02f, -0.56f}, {-0.42f, -0.2f}};
@@ -221,9 +283,8 @@ float Speaker(P2 p) {
 }
 float SoundOnShape(P2 p) {
     float d = Speaker(p - P2{-0.08f, 0});
-    P2 q = p - P2{0.0f, 0};
-    d = Union(d, Arc(q, 0.36f, 0.075f, -0.8f, 0.8f));
-    return Union(d, Arc(q, 0.64f, 0.075f, -0.85f, 0.85f));
+    static const Arc inner(0.36f, 0.075f, -0.8f, 0.8f), outer(0.64f, 0.075f, -0.85f, 0.85f);
+    return Union(d, Union(inner(p), outer(p)));
 }
 float SoundOffShape(P2 p) {
     float d = Speaker(p - P2{-0.12f, 0});
@@ -255,7 +316,8 @@ float TrophyShape(P2 p) {
     // Bowl: a box whose lower half is rounded off by a disc.
     float bowl = Union(RoundBox(p - P2{0, 0.44f}, {0.42f, 0.24f}, 0.04f), Disc(p, {0, 0.3f}, 0.42f));
     bowl = std::max(bowl, p.y - 0.68f);
-    float handles = Union(Arc(p - P2{-0.44f, 0.4f}, 0.2f, 0.07f, 1.57f, 4.9f), Arc(p - P2{0.44f, 0.4f}, 0.2f, 0.07f, -1.76f, 1.57f));
+    static const Arc left(0.2f, 0.07f, 1.57f, 4.9f), right(0.2f, 0.07f, -1.76f, 1.57f);
+    float handles = Union(left(p - P2{-0.44f, 0.4f}), right(p - P2{0.44f, 0.4f}));
     float d = Union(bowl, handles);
     d = Union(d, RoundBox(p - P2{0, -0.24f}, {0.08f, 0.16f}, 0.02f));   // stem
     d = Union(d, RoundBox(p - P2{0, -0.46f}, {0.22f, 0.08f}, 0.03f));   // neck
@@ -286,14 +348,28 @@ float InfoShape(P2 p) {
     return Union(d, RoundBox(p - P2{0, -0.16f}, {0.085f, 0.3f}, 0.05f));
 }
 
-// Paints a plain white icon from its shape.
-Texture* PaintIcon(IconShape shape, const std::string& name) {
+// Paints a plain white icon from its shape. A shape symmetric about the vertical (or horizontal) centre line
+// is painted on one half and mirrored.
+enum class Mirror { None, LeftRight, TopBottom };
+Texture* PaintIcon(IconShape shape, Mirror mirror, const std::string& name) {
     const int size = 128;
     const float unitsPerPixel = 2.f / size;
-    return PaintShape(
-        size, size, name,
-        [&](float x, float y) { return shape(P2{(x - size * 0.5f) * unitsPerPixel, (size * 0.5f - y) * unitsPerPixel}) / unitsPerPixel; },
-        [](float) { return Color{1, 1, 1, 1}; });
+    const int w = mirror == Mirror::LeftRight ? size / 2 : size, h = mirror == Mirror::TopBottom ? size / 2 : size;
+    Texture* t = Assets::NewTexture(size, size, name);
+    Color32* px = t->pixels.data();
+    const Color32 solid{255, 255, 255, 255}, clear{255, 255, 255, 0};
+    Sweep(
+        w, h, [&](float x, float y) { return shape(P2{(x - size * 0.5f) * unitsPerPixel, (size * 0.5f - y) * unitsPerPixel}) / unitsPerPixel; },
+        [&](int x0, int y0, int x1, int y1, bool inside) {
+            for (int y = y0; y < y1; ++y) std::fill(px + (size_t)y * size + x0, px + (size_t)y * size + x1, inside ? solid : clear);
+        },
+        [&](int x, int y, float d) { px[(size_t)y * size + x] = Color32{255, 255, 255, Quantise(Cover(d))}; });
+    if (mirror == Mirror::LeftRight)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size / 2; ++x) px[(size_t)y * size + size - 1 - x] = px[(size_t)y * size + x];
+    if (mirror == Mirror::TopBottom)
+        for (int y = 0; y < size / 2; ++y) std::copy_n(px + (size_t)y * size, size, px + (size_t)(size - 1 - y) * size);
+    return t;
 }
 
 // The pointing hand of the tutorial: white parts with a dark outline, painted back to front so every
@@ -317,25 +393,41 @@ Texture* PaintHand(const std::string& name) {
     const float outline = 0.055f / upp;  // in pixels
     const Color ink{0.13f, 0.15f, 0.22f, 1};
     auto pos = [&](float x, float y) { return P2{(x - size * 0.5f) * upp, (size * 0.5f - y) * upp}; };
-    auto reach = [&](P2 p) {
-        float d = HandPart(p, 0);
-        for (int i = 1; i < kHandParts; ++i) d = Union(d, HandPart(p, i));
-        return d / upp - outline;
-    };
-    return Paint(size, size, name, [&](float x, float y) {
-        P2 p = pos(x, y);
-        if (reach(p) > 1) return Color{1, 1, 1, 0};
+    Texture* t = Assets::NewTexture(size, size, name);
+    const Color32 none{255, 255, 255, 0};
+    // Parts are composited from the front back, stopping at the first one that hides the rest.
+    auto layered = [&](int x, int y) {
+        P2 p = pos(x + 0.5f, y + 0.5f);
         Color c{1, 1, 1, 0};
-        for (int i = 0; i < kHandParts; ++i) {
+        for (int i = kHandParts - 1; i >= 0 && c.a < 0.999f; --i) {
             float d = HandPart(p, i) / upp;
             float a = Cover(d - outline);
             if (a <= 0) continue;
             Color layer = Mix(ink, Color{1, 1, 1, 1}, Cover(d));
             layer.a = a;
-            c = Over(layer, c);
+            c = Over(c, layer);
         }
-        return c.a > 0 ? c : Color{1, 1, 1, 0};
-    });
+        t->pixels[(size_t)y * size + x] = c.a > 0 ? To32(c) : none;
+    };
+    Sweep(
+        size, size,
+        [&](float x, float y) {
+            P2 p = pos(x, y);
+            float d = HandPart(p, 0);
+            for (int i = 1; i < kHandParts; ++i) d = Union(d, HandPart(p, i));
+            return d / upp - outline;
+        },
+        [&](int x0, int y0, int x1, int y1, bool inside) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (inside) layered(x, y);  // inner outlines between fingers still need each texel
+                    else t->pixels[(size_t)y * size + x] = none;
+        },
+        [&](int x, int y, float d) {
+            if (d < 1) layered(x, y);
+            else t->pixels[(size_t)y * size + x] = none;
+        });
+    return t;
 }
 
 template <class Key>
@@ -400,13 +492,10 @@ Sprite* BoardPlace() {
 Sprite* BoardBackground() {
     static Sprite* s = [] {
         const int size = 256;
-        Texture* t = PaintShape(
-            size, size, "Art.BoardBackground",
-            [&](float x, float y) { return RoundBox(P2{x - size * 0.5f, y - size * 0.5f}, {size * 0.5f, size * 0.5f}, 28.f); },
-            [&](float y) {
-                float g = Mathf::Lerp(1.f, 0.9f, y / size);
-                return Color{g, g, g, 1};
-            });
+        Texture* t = PaintRoundRect(size, size, 28.f, "Art.BoardBackground", [&](float y) {
+            float g = Mathf::Lerp(1.f, 0.9f, y / size);
+            return Color{g, g, g, 1};
+        });
         return Assets::NewSprite(t, 64.f, {0.5f, 0.5f}, "Art.BoardBackground");
     }();
     return s;
@@ -421,9 +510,7 @@ Sprite* Panel(int w, int h, int radius, Color top, Color bottom) {
     Sprite*& s = Slot(cache, std::make_tuple(w, h, radius, Pack(top), Pack(bottom)));
     if (s) return s;
     std::string name = "Art.Panel" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius);
-    Texture* t = PaintShape(
-        w, h, name, [&](float x, float y) { return RoundBox(P2{x - w * 0.5f, y - h * 0.5f}, {w * 0.5f, h * 0.5f}, (float)radius); },
-        [&](float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
+    Texture* t = PaintRoundRect(w, h, (float)radius, name, [&](float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
     s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
@@ -451,10 +538,14 @@ Sprite* GetIcon(Icon icon) {
     static const IconShape shapes[] = {PauseShape, PlayShape, HomeShape, ReplayShape, SoundOnShape,
                                        SoundOffShape, CloseShape, StarShape, StarEmptyShape, TrophyShape,
                                        nullptr, CrownShape, CheckShape, BackShape, InfoShape};
+    using M = Mirror;
+    static const Mirror mirrors[] = {M::LeftRight, M::TopBottom, M::None, M::None, M::TopBottom,
+                                     M::TopBottom, M::LeftRight, M::LeftRight, M::LeftRight, M::LeftRight,
+                                     M::None, M::LeftRight, M::None, M::TopBottom, M::LeftRight};
     int i = (int)icon;
     if (i < 0 || i >= (int)std::size(shapes)) i = (int)Icon::Info;
     std::string name = std::string("Art.Icon") + names[i];
-    Texture* t = icon == Icon::Hand ? PaintHand(name) : PaintIcon(shapes[i], name);
+    Texture* t = icon == Icon::Hand ? PaintHand(name) : PaintIcon(shapes[i], mirrors[i], name);
     s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
@@ -462,13 +553,19 @@ Sprite* GetIcon(Icon icon) {
 // ---- Effects
 Sprite* Glow() {
     static Sprite* s = [] {
-        const int size = 128;
+        const int size = 128, half = size / 2;
         const float tail = std::exp(-4.f);
-        Texture* t = Paint(size, size, "Art.Glow", [&](float x, float y) {
-            float r = Len(P2{x - size * 0.5f, y - size * 0.5f}) / (size * 0.5f);
-            float a = r >= 1 ? 0.f : (std::exp(-4.f * r * r) - tail) / (1 - tail);
-            return Color{1, 1, 1, a};
-        });
+        Texture* t = Assets::NewTexture(size, size, "Art.Glow");
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x) {  // one quadrant, mirrored into the other three
+                float r = Len(P2{x + 0.5f - half, y + 0.5f - half}) / half;
+                float a = r >= 1 ? 0.f : (std::exp(-4.f * r * r) - tail) / (1 - tail);
+                Color32 c{255, 255, 255, Quantise(a)};
+                t->SetPixel(x, y, c);
+                t->SetPixel(size - 1 - x, y, c);
+                t->SetPixel(x, size - 1 - y, c);
+                t->SetPixel(size - 1 - x, size - 1 - y, c);
+            }
         return Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, "Art.Glow");
     }();
     return s;

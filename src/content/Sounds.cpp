@@ -52,6 +52,30 @@ inline float Smooth(float t) {
     return t * t * (3 - 2 * t);
 }
 
+// out[i] += amp * in[i], and the largest |v|, written with four independent lanes so that -O2 keeps them
+// vectorised (a plain loop with an unknown count stays scalar there).
+void MixInto(float* __restrict out, const float* __restrict in, int n, float amp) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        out[i] += amp * in[i];
+        out[i + 1] += amp * in[i + 1];
+        out[i + 2] += amp * in[i + 2];
+        out[i + 3] += amp * in[i + 3];
+    }
+    for (; i < n; ++i) out[i] += amp * in[i];
+}
+float Peak(const Buf& b) {
+    float m[4] = {0, 0, 0, 0};
+    size_t i = 0, n = b.size();
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) m[k] = std::fabs(b[i + k]) > m[k] ? std::fabs(b[i + k]) : m[k];
+    for (; i < n; ++i) m[0] = std::max(m[0], std::fabs(b[i]));
+    return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+}
+void Scale(Buf& b, float g) {
+    for (float& v : b) v *= g;
+}
+
 // Attack and release ramps (smoothstep-shaped) of a count-sample sound; 1 between them.
 struct Gate {
     int count, att, rel;
@@ -119,43 +143,76 @@ void Grow(Buf& b, size_t n) {
     if (b.size() < n) b.resize(n, 0.f);
 }
 
-// Adds a note starting at `at` seconds.
-void Play(Buf& b, double at, const Note& n) {
-    const int start = Samples(at), count = Samples(n.len);
-    Grow(b, (size_t)start + count);
+// Sine partials as rotating phasors, stepped together (the loops over the lanes vectorise).
+template <int kLanes>
+struct Bank {
+    float re[kLanes], im[kLanes], cr[kLanes], ci[kLanes], gain[kLanes], decay[kLanes];
+    Bank() {
+        for (int k = 0; k < kLanes; ++k) re[k] = 1, im[k] = 0, cr[k] = 1, ci[k] = 0, gain[k] = 0, decay[k] = 1;
+    }
+    void Tune(int k, double hz) {
+        double w = kTwoPi * hz / kRate;
+        cr[k] = (float)std::cos(w);
+        ci[k] = (float)std::sin(w);
+    }
+    float Step() {
+        float out[kLanes];
+        for (int k = 0; k < kLanes; ++k) {
+            out[k] = gain[k] * im[k];
+            float r = re[k] * cr[k] - im[k] * ci[k], i = re[k] * ci[k] + im[k] * cr[k];
+            re[k] = r;
+            im[k] = i;
+            gain[k] *= decay[k];
+        }
+        float sum = (out[0] + out[1]) + (out[2] + out[3]);
+        if constexpr (kLanes == 8) sum += (out[4] + out[5]) + (out[6] + out[7]);
+        return sum;
+    }
+    // Pulls the phasors back onto the unit circle; float rounding would otherwise drift the level.
+    void Renormalise() {
+        for (int k = 0; k < kLanes; ++k) {
+            float g = 1.5f - 0.5f * (re[k] * re[k] + im[k] * im[k]);
+            re[k] *= g;
+            im[k] *= g;
+        }
+    }
+};
+
+template <int kLanes>
+void PlayOn(float* out, int count, const Note& n) {
     const Gate gate(count, Samples(n.attack), Samples(n.release));
-    struct Osc {
-        uint32_t phase = 0, step = 0;
-        float ratio, amp, env = 1, decay = 1;
-    };
-    std::vector<Osc> osc;
+    Bank<kLanes> bank;
+    float ratio[kLanes];
+    int lanes = 0;
     for (auto& p : n.partials) {
+        if (lanes == kLanes) break;
         if (n.freq * p.ratio * std::max(1.f, n.bendTo) > 18000) continue;  // keep clear of aliasing
-        Osc o;
-        o.ratio = p.ratio;
-        o.amp = p.amp;
-        o.step = PhaseStep(n.freq * p.ratio);
-        o.decay = p.tau > 0 ? (float)std::exp(-1.0 / (p.tau * kRate)) : 1.f;
-        osc.push_back(o);
+        ratio[lanes] = p.ratio;
+        bank.gain[lanes] = n.amp * p.amp;
+        bank.decay[lanes] = p.tau > 0 ? (float)std::exp(-1.0 / (p.tau * kRate)) : 1.f;
+        bank.Tune(lanes, n.freq * p.ratio);
+        ++lanes;
     }
     const bool moving = n.bendTime > 0 || n.vibDepth > 0;
-    const Wave& sine = Sine();
     for (int i = 0; i < count; ++i) {
-        if (moving && (i & 7) == 0) {
+        if ((i & 511) == 511) bank.Renormalise();
+        if (moving && (i & 15) == 0) {
             float t = (float)i / kRate, f = n.freq;
             if (n.bendTime > 0) f *= std::pow(n.bendTo, std::min(t / n.bendTime, 1.f));
             if (n.vibDepth > 0 && t > n.vibDelay)
                 f *= 1 + n.vibDepth * Smooth((t - n.vibDelay) / 0.15f) * (float)std::sin(kTwoPi * n.vibRate * (t - n.vibDelay));
-            for (auto& o : osc) o.step = PhaseStep(f * o.ratio);
+            for (int k = 0; k < lanes; ++k) bank.Tune(k, f * ratio[k]);
         }
-        float s = 0;
-        for (auto& o : osc) {
-            s += o.amp * o.env * sine.At(o.phase);
-            o.phase += o.step;
-            o.env *= o.decay;
-        }
-        b[start + i] += n.amp * gate.At(i) * s;
+        out[i] += gate.At(i) * bank.Step();
     }
+}
+
+// Adds a note starting at `at` seconds (at most eight partials).
+void Play(Buf& b, double at, const Note& n) {
+    const int start = Samples(at), count = Samples(n.len);
+    Grow(b, (size_t)start + count);
+    if (n.partials.size() <= 4) PlayOn<4>(b.data() + start, count, n);
+    else PlayOn<8>(b.data() + start, count, n);
 }
 
 struct NoiseHit {
@@ -190,11 +247,9 @@ void Play(Buf& b, double at, const NoiseHit& n) {
 
 // ---- Finishing: scale to the wanted peak and force silent edges, so no clip clicks on start or stop.
 void Finish(Buf& b, float peak) {
-    float m = 0;
-    for (float v : b) m = std::max(m, std::fabs(v));
-    float g = m > 0 ? peak / m : 0.f;
+    float m = Peak(b);
+    Scale(b, m > 0 ? peak / m : 0.f);
     const int in = std::min<int>(Samples(0.001), (int)b.size()), out = std::min<int>(Samples(0.006), (int)b.size());
-    for (size_t i = 0; i < b.size(); ++i) b[i] *= g;
     for (int i = 0; i < in; ++i) b[i] *= (float)i / in;
     for (int i = 0; i < out; ++i) b[b.size() - 1 - i] *= (float)i / out;
 }
@@ -534,20 +589,23 @@ Buf Good() {  // praise: two happy bell notes and a few sparkles above them
 Buf Background() {
     const int total = 8 * kRate;
     const float root = 261.63f;  // C4
+    // A chord's three pad notes are whole multiples of one low base pitch, so the chord is periodic and is
+    // read from a single one-cycle table.
     struct Chord {
-        float pad[3];
-        float arp[5];
+        float base;      // base pitch as a fraction of C4
+        int multiple[3]; // the pad notes, lowest first, as multiples of the base
+        float arp[5];    // arpeggio notes as fractions of C4
     };
     const Chord chords[4] = {
-        {{1.f / 2, 3.f / 4, 5.f / 4}, {2, 5.f / 2, 3, 15.f / 4, 9.f / 2}},         // C maj9
-        {{5.f / 12, 5.f / 8, 1}, {5.f / 3, 2, 5.f / 2, 3, 10.f / 3}},               // A min7
-        {{1.f / 3, 1.f / 2, 5.f / 6}, {4.f / 3, 5.f / 3, 2, 5.f / 2, 8.f / 3}},     // F maj7
-        {{3.f / 8, 9.f / 16, 15.f / 16}, {3.f / 2, 15.f / 8, 9.f / 4, 3, 15.f / 4}},  // G maj
+        {1.f / 4, {2, 3, 5}, {2, 5.f / 2, 3, 15.f / 4, 9.f / 2}},           // C maj9: C3 G3 E4
+        {1.f / 24, {10, 15, 24}, {5.f / 3, 2, 5.f / 2, 3, 10.f / 3}},       // A min7: A2 E3 C4
+        {1.f / 6, {2, 3, 5}, {4.f / 3, 5.f / 3, 2, 5.f / 2, 8.f / 3}},      // F maj7: F2 C3 A3
+        {3.f / 16, {2, 3, 5}, {3.f / 2, 15.f / 8, 9.f / 4, 3, 15.f / 4}},   // G maj: G2 D3 B3
     };
     const int pattern[8] = {0, 1, 2, 3, 4, 3, 2, 1};
     const float velocity[8] = {1.f, 0.62f, 0.75f, 0.62f, 0.85f, 0.6f, 0.7f, 0.58f};
 
-    static const Wave padWave = MakeWave({{1, 1.f}, {2, 0.3f}, {3, 0.12f}, {4, 0.05f}});
+    const Harmonic padTimbre[] = {{1, 1.f}, {2, 0.3f}, {3, 0.12f}, {4, 0.05f}};
     static const Wave malletBody = MakeWave({{1, 1.f}, {2, 0.08f}});
     static const Wave malletBright = MakeWave({{2, 0.3f}, {3, 0.12f}, {4, 0.07f}, {6, 0.03f}});
 
@@ -562,19 +620,25 @@ Buf Background() {
     // 1.4 kHz, so it is rendered at a quarter of the rate and interpolated up (cubic, around the loop).
     const int lowRate = kRate / 4, lowTotal = total / 4;
     Buf pad((size_t)lowTotal + (size_t)(padLen * lowRate) + 1, 0.f);
+    const Wave& sine = Sine();
     for (int c = 0; c < 4; ++c) {
-        for (int v = 0; v < 3; ++v) {
-            int start = wrapStart(2.0 * c - padLead, lowTotal, lowRate), count = (int)(padLen * lowRate);
-            const Gate gate(count, (int)(padAttack * lowRate), (int)(padRelease * lowRate));
-            const double hz = root * chords[c].pad[v];
-            uint32_t phase = 0, step = (uint32_t)(int64_t)std::llround(hz * 4294967296.0 / lowRate);
-            uint32_t phase2 = 0x40000000u, step2 = (uint32_t)(int64_t)std::llround(hz * 1.0029 * 4294967296.0 / lowRate);  // chorus, 5 cents up
-            float amp = v == 0 ? 0.3f : 0.22f;
-            for (int i = 0; i < count; ++i) {
-                pad[start + i] += amp * gate.At(i) * (padWave.At(phase) + 0.45f * padWave.At(phase2));
-                phase += step;
-                phase2 += step2;
-            }
+        Wave table;
+        for (int i = 0; i < 4096; ++i) {
+            float v = 0;
+            for (int n = 0; n < 3; ++n)
+                for (auto h : padTimbre) v += (n == 0 ? 0.3f : 0.22f) * h.amp * sine.v[(i * chords[c].multiple[n] * h.number) & 4095];
+            table.v[i] = v;
+        }
+        table.v[4096] = table.v[0];
+        int start = wrapStart(2.0 * c - padLead, lowTotal, lowRate), count = (int)(padLen * lowRate);
+        const Gate gate(count, (int)(padAttack * lowRate), (int)(padRelease * lowRate));
+        const double hz = root * chords[c].base;
+        uint32_t phase = 0, step = (uint32_t)(int64_t)std::llround(hz * 4294967296.0 / lowRate);
+        uint32_t phase2 = 0x40000000u, step2 = (uint32_t)(int64_t)std::llround(hz * 1.0029 * 4294967296.0 / lowRate);  // chorus, 5 cents up
+        for (int i = 0; i < count; ++i) {
+            pad[start + i] += gate.At(i) * (table.At(phase) + 0.45f * table.At(phase2));
+            phase += step;
+            phase2 += step2;
         }
     }
     for (size_t i = lowTotal; i < pad.size(); ++i) pad[i - lowTotal] += pad[i];
@@ -587,36 +651,32 @@ Buf Background() {
         }
     }
 
-    // Arpeggio: one rendering per pitch, mixed in at every place it is played.
-    std::map<float, Buf> rendered;
-    auto mallet = [&](float ratio) -> const Buf& {
-        Buf& r = rendered[ratio];
-        if (!r.empty()) return r;
-        const int count = Samples(noteLen);
-        const Gate gate(count, Samples(0.006), Samples(0.25));
-        r.resize(count);
+    // Arpeggio: each pitch is rendered once into a scratch buffer and mixed in wherever it is played.
+    const int noteCount = Samples(noteLen);
+    const Gate noteGate(noteCount, Samples(0.006), Samples(0.25));
+    const float dBody = (float)std::exp(-1.0 / (0.45 * kRate)), dBright = (float)std::exp(-1.0 / (0.1 * kRate));
+    Buf scratch((size_t)noteCount);
+    std::vector<bool> done(4 * 8, false);
+    for (int first = 0; first < 4 * 8; ++first) {
+        if (done[first]) continue;
+        const float ratio = chords[first / 8].arp[pattern[first % 8]];
         uint32_t phase = 0, step = PhaseStep(root * ratio);
         float body = 1, bright = 1;
-        const float dBody = (float)std::exp(-1.0 / (0.45 * kRate)), dBright = (float)std::exp(-1.0 / (0.1 * kRate));
-        for (int i = 0; i < count; ++i) {
-            r[i] = gate.At(i) * (body * malletBody.At(phase) + bright * malletBright.At(phase));
+        for (int i = 0; i < noteCount; ++i) {
+            scratch[i] = noteGate.At(i) * (body * malletBody.At(phase) + bright * malletBright.At(phase));
             phase += step;
             body *= dBody;
             bright *= dBright;
         }
-        return r;
-    };
-    for (int c = 0; c < 4; ++c)
-        for (int s = 0; s < 8; ++s) {
-            const Buf& r = mallet(chords[c].arp[pattern[s]]);
-            int start = wrapStart(2.0 * c + 0.25 * s, total, kRate);
-            const float amp = 0.2f * velocity[s];
-            float* __restrict out = b.data() + start;
-            const float* __restrict in = r.data();
-            for (size_t i = 0, n = r.size(); i < n; ++i) out[i] += amp * in[i];
+        for (int k = first; k < 4 * 8; ++k) {
+            if (done[k] || chords[k / 8].arp[pattern[k % 8]] != ratio) continue;
+            done[k] = true;
+            const float amp = 0.2f * velocity[k % 8];
+            MixInto(b.data() + wrapStart(2.0 * (k / 8) + 0.25 * (k % 8), total, kRate), scratch.data(), noteCount, amp);
         }
+    }
     // Fold the tail onto the start, then begin on an upward zero crossing so the first play does not click.
-    for (size_t i = total; i < b.size(); ++i) b[i - total] += b[i];
+    MixInto(b.data(), b.data() + total, (int)(b.size() - total), 1.f);
     b.resize(total);
     int best = 0;
     float bestLevel = 1e9f;
@@ -626,10 +686,8 @@ Buf Background() {
             best = std::fabs(b[i]) < std::fabs(b[i - 1]) ? i : i - 1;
         }
     std::rotate(b.begin(), b.begin() + best, b.end());
-    float m = 0;
-    for (float v : b) m = std::max(m, std::fabs(v));
-    if (m > 0)
-        for (float& v : b) v *= 0.4f / m;
+    float m = Peak(b);
+    if (m > 0) Scale(b, 0.4f / m);
     return b;
 }
 
@@ -648,19 +706,22 @@ const Entry kEntries[] = {
 
 }  // namespace
 
+AudioClip Render(const std::string& name) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = kRate;
+    for (const auto& e : kEntries)
+        if (name == e.name) clip.samples = e.make();
+    return clip;
+}
+
 AudioClip* Get(const std::string& name) {
     static std::map<std::string, std::unique_ptr<AudioClip>> made;
     static std::set<std::string> reported;
     auto it = made.find(name);
     if (it != made.end()) return it->second.get();
-    for (const auto& e : kEntries) {
-        if (name != e.name) continue;
-        auto clip = std::make_unique<AudioClip>();
-        clip->name = name;
-        clip->sampleRate = kRate;
-        clip->samples = e.make();
-        return (made[name] = std::move(clip)).get();
-    }
+    for (const auto& e : kEntries)
+        if (name == e.name) return (made[name] = std::make_unique<AudioClip>(Render(name))).get();
     if (reported.insert(name).second) Log::Warn("sounds: no sound named \"" + name + "\"");
     return nullptr;
 }

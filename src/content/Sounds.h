@@ -15,6 +15,9 @@ namespace Sounds {
 // The clip lives as long as the process.
 AudioClip* Get(const std::string& name);
 
+// A fresh rendering of a sound that is not cached (tools, benchmarks); an empty clip for an unknown name.
+AudioClip Render(const std::string& name);
+
 // Every sound name Get knows, in a fixed order.
 const std::vector<std::string>& Names();
 
