@@ -2,6 +2,7 @@
 
 // Sections: shape distances | painting | palette and blocks | board | panels and discs | icons | effects
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -175,6 +176,12 @@ Texture* PaintRoundRect(int w, int h, float radius, const std::string& name, con
         for (int x = std::max(w - corner, corner); x < w; ++x) shade(x);
     }
     return t;
+}
+
+std::string HexOf(uint32_t v) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
 }
 
 uint32_t Pack(Color c) {
@@ -509,7 +516,8 @@ Sprite* Panel(int w, int h, int radius, Color top, Color bottom) {
     static std::map<std::tuple<int, int, int, uint32_t, uint32_t>, Sprite*> cache;
     Sprite*& s = Slot(cache, std::make_tuple(w, h, radius, Pack(top), Pack(bottom)));
     if (s) return s;
-    std::string name = "Art.Panel" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius);
+    std::string name = "Art.Panel" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius) + "." +
+                       HexOf(Pack(top)) + "." + HexOf(Pack(bottom));
     Texture* t = PaintRoundRect(w, h, (float)radius, name, [&](float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
     s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
@@ -520,7 +528,7 @@ Sprite* Circle(int diameter, Color c) {
     static std::map<std::pair<int, uint32_t>, Sprite*> cache;
     Sprite*& s = Slot(cache, std::make_pair(diameter, Pack(c)));
     if (s) return s;
-    std::string name = "Art.Circle" + std::to_string(diameter);
+    std::string name = "Art.Circle" + std::to_string(diameter) + "." + HexOf(Pack(c));
     float r = diameter * 0.5f;
     Texture* t = PaintShape(
         diameter, diameter, name, [&](float x, float y) { return Len(P2{x - r, y - r}) - r; }, [&](float) { return c; });
@@ -586,7 +594,7 @@ Sprite* Gradient(Color top, Color bottom, int h) {
     static std::map<std::tuple<uint32_t, uint32_t, int>, Sprite*> cache;
     Sprite*& s = Slot(cache, std::make_tuple(Pack(top), Pack(bottom), h));
     if (s) return s;
-    std::string name = "Art.Gradient" + std::to_string(h);
+    std::string name = "Art.Gradient" + std::to_string(h) + "." + HexOf(Pack(top)) + "." + HexOf(Pack(bottom));
     Texture* t = Paint(4, h, name, [&](float, float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
     s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
