@@ -40,7 +40,7 @@ TextAlign AlignOf(TextAlign a) { return a; }
 }  // namespace
 
 void Renderer2D::Build(DrawList& out) {
-    out.Clear();
+    used_ = 0;  // items of the last frame are reused in place: no per-frame construction
     out.width = Screen::width();
     out.height = Screen::height();
     out.grayscale = Shader::IsKeywordEnabled("GRAYSCALE_ON") ? Shader::GetGlobalFloat("_GrayScaleFactor") : 0.f;
@@ -64,7 +64,6 @@ void Renderer2D::Build(DrawList& out) {
                 keys_.push_back(((uint64_t)((uint32_t)r->sortingOrder ^ 0x80000000u) << 32) | i);
         }
         if (!std::is_sorted(keys_.begin(), keys_.end())) std::sort(keys_.begin(), keys_.end());
-        out.items.reserve(keys_.size() + 64);
         for (uint64_t k : keys_) {
             Renderer* r = renderers_[(uint32_t)k];
             Affine2 m = r->transform()->WorldMatrix();
@@ -74,7 +73,7 @@ void Renderer2D::Build(DrawList& out) {
                 Vector2 size = s->sprite->worldSize();
                 float l = -s->sprite->pivot.x * size.x, rr = l + size.x;
                 float b = -s->sprite->pivot.y * size.y, t = b + size.y;
-                DrawItem& it = out.items.emplace_back();
+                DrawItem& it = Next(out, DrawItem::Kind::Quad);
                 it.layer = r->sortingOrder;
                 DrawQuad& q = it.quad;
                 q.texture = s->sprite->texture;
@@ -91,7 +90,7 @@ void Renderer2D::Build(DrawList& out) {
                 if (tint.a <= 0) continue;
                 float l = -mr->pivot.x * mr->size.x, rr = l + mr->size.x;
                 float b = -mr->pivot.y * mr->size.y, t = b + mr->size.y;
-                DrawItem& it = out.items.emplace_back();
+                DrawItem& it = Next(out, DrawItem::Kind::Quad);
                 it.layer = r->sortingOrder;
                 DrawQuad& q = it.quad;
                 q.texture = mr->sprite ? mr->sprite->texture : nullptr;
@@ -112,8 +111,7 @@ void Renderer2D::Build(DrawList& out) {
                 float scaleY = std::sqrt(m.c * m.c + m.d * m.d);
                 float px = tm->characterSize * v.ppu * scaleY;
                 if (px < 1) continue;
-                DrawItem& it = out.items.emplace_back();
-                it.kind = DrawItem::Kind::Text;
+                DrawItem& it = Next(out, DrawItem::Kind::Text);
                 it.layer = r->sortingOrder;
                 DrawText& dt = it.text;
                 dt.text = tm->text;
@@ -121,6 +119,7 @@ void Renderer2D::Build(DrawList& out) {
                 dt.color = tm->color;
                 dt.bold = tm->bold;
                 dt.align = tm->anchor;
+                dt.rotation = 0;
                 float w = px * 40, h = px * 4;
                 int a = (int)tm->anchor, col = a % 3, row = a / 3;
                 float x0 = col == 0 ? p.x : (col == 1 ? p.x - w / 2 : p.x - w);
@@ -130,6 +129,14 @@ void Renderer2D::Build(DrawList& out) {
         }
     }
     BuildUI(out);
+    out.items.resize(used_);
+}
+
+DrawItem& Renderer2D::Next(DrawList& out, DrawItem::Kind kind) {
+    if (used_ == out.items.size()) out.items.emplace_back();
+    DrawItem& it = out.items[used_++];
+    it.kind = kind;
+    return it;
 }
 
 void Renderer2D::BuildUI(DrawList& out) {
@@ -168,7 +175,7 @@ void Renderer2D::VisitUI(GameObject* go, const Affine2& parent, float alpha, Dra
                 if (ra > sa) { float w = rr.height * sa; rr.x += (rr.width - w) / 2; rr.width = w; }
                 else { float h = rr.width / sa; rr.y += (rr.height - h) / 2; rr.height = h; }
             }
-            DrawItem& it = out.items.emplace_back();
+            DrawItem& it = Next(out, DrawItem::Kind::Quad);
             it.layer = 100000 + canvasOrder;
             DrawQuad& q = it.quad;
             q.texture = img->sprite ? img->sprite->texture : nullptr;
@@ -190,8 +197,7 @@ void Renderer2D::VisitUI(GameObject* go, const Affine2& parent, float alpha, Dra
             if (col.a <= 0 || tx->text.empty()) continue;
             Vector2 a = flip(m.Apply({r.x, r.yMax()})), b = flip(m.Apply({r.xMax(), r.y}));
             float sy = std::sqrt(m.c * m.c + m.d * m.d);
-            DrawItem& it = out.items.emplace_back();
-            it.kind = DrawItem::Kind::Text;
+            DrawItem& it = Next(out, DrawItem::Kind::Text);
             it.layer = 100000 + canvasOrder;
             DrawText& dt = it.text;
             dt.text = tx->text;

@@ -20,5 +20,7 @@ private:
     void BuildUI(DrawList& out);
     void VisitUI(GameObject* go, const Affine2& parent, float alpha, DrawList& out, int canvasOrder);
     std::vector<Renderer*> renderers_;
+    DrawItem& Next(DrawList& out, DrawItem::Kind kind);
     std::vector<uint64_t> keys_;
+    size_t used_ = 0;
 };
