@@ -1,11 +1,16 @@
 // The `nubra` executable: command line, backend choice, the frame loop.
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "content/LoadingScene.h"
 #include "content/MainScene.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
@@ -16,15 +21,74 @@
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "shell/AutoPlay.h"
 
 namespace {
 // A screenshot run with no frame limit would never end: there is no window to close.
 constexpr long kScreenshotFrames = 30;
 
-// The one place that chooses what `nubra` shows.
+// The one place that chooses what `nubra` shows: the loading scene, which loads the main scene. An
+// auto-played run goes straight into the main scene, with the auto-play component added to it.
 void BuildStartScene(Scene& scene) {
     RegisterMainScene();
-    BuildMainScene(scene);
+    RegisterLoadingScene();
+    BuildLoadingScene(scene);
+}
+
+AutoPlay* BuildAutoPlayScene(Scene& scene, long timeScale) {
+    AutoPlay* autoPlay = nullptr;
+    scene.Build([&](Scene& s) {
+        BuildMainScene(s);
+        autoPlay = s.CreateObject("AutoPlay")->AddComponent<AutoPlay>();
+        autoPlay->timeScale = (int32_t)timeScale;
+    });
+    return autoPlay;
+}
+
+// Runs frames until the asked number of games has finished (or the frame limit), printing each game as
+// it ends and a summary last. Returns the number of frames run.
+long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const CommandLine::Options& opt) {
+    long frames = 0;
+    size_t printed = 0;
+    while (opt.frames <= 0 || frames < opt.frames) {
+        if (opt.games > 0 && (long)printed >= opt.games) break;
+        FrameInput in;
+        BackendEvents ev;
+        double dt = backend.BeginFrame(in, ev);
+        Screen::Set(backend.width(), backend.height());
+        if (ev.quit || Application::quitRequested()) break;
+        scene.Step(dt, in);
+        backend.Present(scene.drawList());
+        ++frames;
+        for (; printed < autoPlay.finished.size(); ++printed) {
+            const AutoPlay::Finished& g = autoPlay.finished[printed];
+            std::printf("game %zu: score %d, moves %d\n", printed + 1, g.score, g.moves);
+        }
+    }
+    long total = 0, best = 0, moves = 0;
+    for (const auto& g : autoPlay.finished) {
+        total += g.score;
+        best = std::max<long>(best, g.score);
+        moves += g.moves;
+    }
+    size_t n = autoPlay.finished.size();
+    std::printf("%zu games, average score %ld, best score %ld, %ld moves, %ld frames\n", n,
+                n ? total / (long)n : 0, best, moves, frames);
+    std::fflush(stdout);
+    return frames;
+}
+
+// A fresh folder for an auto-played run, so that it neither reads nor changes the player's own game and
+// the same seed always plays the same games.
+std::string TemporaryDataDir() {
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) return "";
+    for (int i = 0; i < 1000; ++i) {
+        auto d = base / ("nubra-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+        if (std::filesystem::create_directory(d, ec)) return d.string();
+    }
+    return "";
 }
 
 // SDL's per-user folder; needs no video, so it is safe on a machine without a display.
@@ -45,9 +109,16 @@ uint32_t ClockSeed() {
 }
 
 std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
-    if (opt.headless) return std::make_unique<HeadlessBackend>();
+    if (opt.headless) {
+        if (opt.width > 0) return std::make_unique<HeadlessBackend>(opt.width, opt.height);
+        return std::make_unique<HeadlessBackend>();
+    }
     SdlBackend::Config config;
     config.offscreen = !opt.screenshot.empty();
+    if (opt.width > 0) {
+        config.width = opt.width;
+        config.height = opt.height;
+    }
     auto sdl = std::make_unique<SdlBackend>(config);
     if (!sdl->ok()) return nullptr;
     return sdl;
@@ -65,9 +136,15 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage("nubra").c_str(), stdout);
         return 0;
     }
-    if (!opt.screenshot.empty() && opt.frames == 0) opt.frames = kScreenshotFrames;
+    // A screenshot run has no window to close; an auto-played one ends with its games.
+    if (!opt.screenshot.empty() && opt.frames == 0 && !(opt.autoplay && opt.games > 0)) opt.frames = kScreenshotFrames;
 
-    std::string dir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    std::string tempDir;
+    if (opt.autoplay) {
+        Log::SetEcho(false);  // stdout carries the games; the diagnostic lines would drown them
+        if (opt.dataDir.empty()) tempDir = TemporaryDataDir();
+    }
+    std::string dir = !opt.dataDir.empty() ? opt.dataDir : (opt.autoplay ? tempDir : DefaultDataDir());
     Application::SetPersistentDataPath(dir);
     Prefs::Open(dir);
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();
@@ -82,12 +159,22 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         Scene scene;
-        scene.Build(BuildStartScene);
-        RunFrames(*backend, scene, opt.frames);
+        if (opt.autoplay) {
+            AutoPlay* autoPlay = BuildAutoPlayScene(scene, opt.timeScale);
+            RunAutoPlay(*backend, scene, *autoPlay, opt);
+            scene.ApplicationPause(true);
+        } else {
+            scene.Build(BuildStartScene);
+            RunFrames(*backend, scene, opt.frames);
+        }
         scene.ApplicationQuit();
         Prefs::Save();
         if (!opt.screenshot.empty() && !backend->SaveScreenshot(opt.screenshot)) code = 1;
     }
     Prefs::Close();
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
     return code;
 }

@@ -19,7 +19,9 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
+#include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
+#include "services/Quelm_GoogleAdsManager.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
@@ -27,6 +29,7 @@
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_Settings.h"
+#include "shell/Quelm_TimeCtr.h"
 
 namespace {
 std::string NewTempDir() {
@@ -47,6 +50,13 @@ void TestGame::ResetStatics() {
     MainAudio::ResetStatics();
     Quelm_LostScript::ResetStatics();
     Quelm_FBController::ResetStatics();
+    // No remote-configuration server in tests: the start-of-run pop-up switch has the value a failed
+    // first fetch gives it (its offered default), so a second start goes straight into play.
+    Quelm_FBController::display_home_ads_value = false;
+    Quelm_TimeCtr::ResetStatics();
+    Quelm_AdsManager::justShowInters = false;
+    Quelm_AdsManager::isBannerShowed = false;
+    Quelm_GoogleAdsManager::justOpenAds = false;
     Camera::ResetMain();
     Canvas::ResetAll();
     Shader::Reset();

@@ -1,10 +1,12 @@
-// Main scene: values · world (camera, board, tray, play objects) · UI (in-game, game over, overlays).
+// Main scene: values · world (camera, board, tray, play objects) · screens and services.
 #include "content/MainScene.h"
 
 #include <string>
 
 #include "content/Art.h"
 #include "content/PattemCatalogue.h"
+#include "content/ScreensUI.h"
+#include "content/ServiceObjects.h"
 #include "content/Sounds.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_GroundView.h"
@@ -16,6 +18,7 @@
 #include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Graphics.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "presentation/Quelm_FaderHandler.h"
@@ -35,6 +38,8 @@ constexpr float kBoardCentre = 4.1f;
 constexpr float kTrayY = -2.6f;
 constexpr float kSlotSpacing = 3.1f;
 constexpr float kCameraY = 3.5f;
+// The smallest camera: 16.8 units of height, so a 3:4 screen keeps score, board and tray in view.
+constexpr float kCameraSizeMin = 8.4f;
 constexpr float kSlotScale = 0.5f;
 
 // Sorting orders of the world, back to front.
@@ -238,7 +243,7 @@ void BuildMainScene(Scene& s) {
     GameObject* screenGo = s.CreateObject("ScreenCtr");
     auto* screen = screenGo->AddComponent<Quelm_ScreenCtr>();
     screen->cam = cam;
-    screen->orthographicSizeMin = 7;
+    screen->orthographicSizeMin = kCameraSizeMin;
     screen->distanceEdge = 1.2f;
 
     GameObject* tutGo = s.CreateObject("Tutorial");
@@ -276,73 +281,22 @@ void BuildMainScene(Scene& s) {
                                       Art::Theme::Accent, &bestTxtGo->transform);
     crown->transform()->localScale = {0.55f, 0.55f, 1};
 
-    // ---- UI
-    GameObject* canvasGo = UI::CreateElement(s, "Canvas", nullptr);
-    canvasGo->AddComponent<Canvas>();
-    Transform* canvas = &canvasGo->transform;
+    // The new-best star beside the score, in the world with it.
+    SpriteRenderer* star = AddSprite(s, "StarNewBest", Art::GetIcon(Art::Icon::Star), {kBoardCentre + 2.6f, 10.95f, 0},
+                                     LayerPopup, Art::Theme::Accent);
+    star->transform()->localScale = {0.9f, 0.9f, 1};
+    SpriteRenderer* starGlow = AddSprite(s, "Glow", Art::Glow(), {0, 0, 0}, LayerPopup - 1, Art::Theme::Accent.WithAlpha(0.5f),
+                                         &star->gameObject->transform);
+    starGlow->transform()->localScale = {2, 2, 1};
+    Tween::ScaleTo(star->transform(), {1.05f, 1.05f, 1}, 0.45f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
 
-    GameObject* inGameGo = UI::CreateElement(s, "InGame", canvas);
-    inGameGo->rect()->Fill();
-    auto* inGameGroup = inGameGo->AddComponent<CanvasGroup>();
-    Image* pause = UI::CreateImage(s, "PauseButton", &inGameGo->transform, Art::GetIcon(Art::Icon::Pause));
-    UI::Place(pause->gameObject->rect(), {1, 1}, {-110, -120}, {130, 130});
-    pause->gameObject->AddComponent<Button>();  // bound to the pause panel with the screens
-    Image* star = UI::CreateImage(s, "StarNewBest", &inGameGo->transform, Art::GetIcon(Art::Icon::Star), Art::Theme::Accent);
-    UI::Place(star->gameObject->rect(), {0.5f, 1}, {250, -250}, {110, 110});
-    star->raycastTarget = false;
-    Image* tutBlur = UI::CreateImage(s, "TutorialBlur", &inGameGo->transform, Art::Pixel(), Color(0, 0, 0, 0.35f));
-    tutBlur->gameObject->rect()->Fill();
-    tutBlur->raycastTarget = false;
-    Image* skip = UI::CreateImage(s, "Skip", &inGameGo->transform, Art::Panel(260, 110, 55, Color::white(), Color::white()),
-                                  Color::Hex(0x3C4B8C));
-    UI::Place(skip->gameObject->rect(), {0, 1}, {170, -120}, {260, 110});
-    UI::CreateText(s, "SkipText", &skip->gameObject->transform, "Skip", 54)->gameObject->rect()->Fill();
-    auto* inGame = inGameGo->AddComponent<Quelm_InGameScript>();
+    // ---- UI and services
+    ScreensUI::Screens screens = ScreensUI::Build(s);
+    Quelm_InGameScript* inGame = screens.inGame;
     inGame->scoreTxt = scoreTxt;
     inGame->bestTxt = bestTxt;
-    inGame->group = inGameGroup;
     inGame->starNewBest = star->gameObject;
-    inGame->blur = tutBlur->gameObject;
-    inGame->skip = skip->gameObject;
-
-    GameObject* lostGo = UI::CreateElement(s, "GameOver", canvas);
-    lostGo->rect()->Fill();
-    auto* lostGroup = lostGo->AddComponent<CanvasGroup>();
-    Image* lostBack = UI::CreateImage(s, "Backdrop", &lostGo->transform, Art::Pixel(), Color::Hex(0x0E1536, 0.94f));
-    lostBack->gameObject->rect()->Fill();
-    Image* trophy = UI::CreateImage(s, "Trophy", &lostGo->transform, Art::GetIcon(Art::Icon::Trophy), Art::Theme::Accent);
-    UI::Place(trophy->gameObject->rect(), {0.5f, 0.5f}, {0, 430}, {300, 300});
-    Text* lostScore = UI::CreateText(s, "Score", &lostGo->transform, "0", 190);
-    lostScore->bold = true;
-    UI::Place(lostScore->gameObject->rect(), {0.5f, 0.5f}, {0, 120}, {900, 220});
-    Text* lostBest = UI::CreateText(s, "Best", &lostGo->transform, "0", 80, Art::Theme::Accent);
-    UI::Place(lostBest->gameObject->rect(), {0.5f, 0.5f}, {0, -60}, {900, 110});
-    Image* again = UI::CreateImage(s, "TryAgain", &lostGo->transform,
-                                   Art::Panel(520, 170, 85, Color::Hex(0x7BE07B), Color::Hex(0x3FB35A)));
-    UI::Place(again->gameObject->rect(), {0.5f, 0.5f}, {0, -330}, {520, 170});
-    Image* againIcon = UI::CreateImage(s, "Icon", &again->gameObject->transform, Art::GetIcon(Art::Icon::Replay));
-    UI::Place(againIcon->gameObject->rect(), {0.5f, 0.5f}, {0, 0}, {120, 120});
-    againIcon->raycastTarget = false;
-    auto* lost = lostGo->AddComponent<Quelm_LostScript>();
-    lost->scoreText = lostScore;
-    lost->bestText = lostBest;
-    lost->group = lostGroup;
-    again->gameObject->AddComponent<Button>()->AddListener([lost] { lost->TryAgainButton(); });
-
-    Image* blur = UI::CreateImage(s, "Blur", canvas, Art::Pixel(), Color(0, 0, 0, 0));
-    blur->gameObject->rect()->Fill();
-    blur->gameObject->SetActive(false);
-
-    GameObject* faderGo = UI::CreateElement(s, "Fader", canvas);
-    faderGo->rect()->Fill();
-    Image* faderImage = faderGo->AddComponent<Image>();
-    faderImage->sprite = Art::Pixel();
-    faderImage->color = Art::Theme::BackgroundBottom.WithAlpha(0);
-    faderImage->SetEnabled(false);
-    auto* fader = faderGo->AddComponent<Quelm_FaderHandler>();
-    fader->image = faderImage;
-    fader->durationFade = 0.25f;
-    fader->durationSwich = 0.3f;
+    BuildServiceObjects(s);
 
     // Registries last: they reach every object above when they wake.
     GameObject* regGo = s.CreateObject("MainObjControl");
@@ -357,12 +311,6 @@ void BuildMainScene(Scene& s) {
     reg->helpCtr = help;
     reg->screenCtr = screen;
     reg->tutorial = tutorial;
-
-    auto* ui = canvasGo->AddComponent<Quelm_MainCanvasUI>();
-    ui->inGameScript = inGame;
-    ui->lostScript = lost;
-    ui->faderScript = fader;
-    ui->blur = blur->gameObject;
 }
 
 void RegisterMainScene() { Scene::RegisterScene("MainScene", BuildMainScene); }

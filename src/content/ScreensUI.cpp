@@ -167,11 +167,6 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
     Img(s, "Icon", &pause->gameObject->transform, Art::GetIcon(Art::Icon::Pause), kWhite, kCentre, {0, 0}, {78, 78});
     pause->gameObject->AddComponent<PauseGameListener>();
 
-    Image* star = Img(s, "StarNewBest", t, Art::GetIcon(Art::Icon::Star), kGold, {0, 1}, {300, -118}, {96, 96});
-    Img(s, "Glow", &star->gameObject->transform, Art::Glow(), kGold.WithAlpha(0.55f), kCentre, {0, 0}, {190, 190});
-    star->transform()->SetAsLastSibling();
-    Tween::ScaleTo(star->transform(), {1.15f, 1.15f, 1}, 0.45f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
-
     // The tutorial's overlay darkens the edges only: board, tray and hand stay bright in the middle.
     GameObject* blur = FullScreen(s, "TutorialBlur", t);
     Image* top = Img(s, "Top", &blur->transform, Art::Gradient(kScrim.WithAlpha(0.85f), kScrim.WithAlpha(0), 64), kWhite,
@@ -184,8 +179,10 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
     bottom->gameObject->rect()->anchorMin = {0, 0};
     bottom->gameObject->rect()->anchorMax = {1, 0};
     bottom->gameObject->rect()->pivot = {0.5f, 0};
-    Label(s, "Hint", &blur->transform, "Drag the piece onto the glowing places", 40, kWhite, {0.5f, 1}, {0, -112},
-          {640, 80}, true);
+    // The lesson's one line sits at the foot, beside the skip button, clear of the score above the board.
+    Text* hint = Label(s, "Hint", &blur->transform, "Drag the piece to the glow", 42, kWhite, {0, 0}, {390, 96},
+                       {660, 90}, true);
+    hint->alignment = TextAlign::MiddleLeft;
 
     Image* skip = Img(s, "Skip", t, Rounded({250, 104}, 104, kQuiet.top, kQuiet.bottom), kWhite, {1, 0}, {-160, 96},
                       {250, 104}, true);
@@ -194,7 +191,6 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
 
     auto* inGame = go->AddComponent<Quelm_InGameScript>();
     inGame->group = group;
-    inGame->starNewBest = star->gameObject;
     inGame->blur = blur;
     inGame->skip = skip->gameObject;
     return inGame;
@@ -229,16 +225,17 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     Art::Icon replay = Art::Icon::Replay, star = Art::Icon::Star;
     auto* lost = go->AddComponent<Quelm_LostScript>();
     Pill(s, "TryAgain", t, "TRY AGAIN", &replay, kGreen, kCentre, {0, -310}, {620, 160}, [lost] { lost->TryAgainButton(); });
-    Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {0, -480}, {420, 110}, [] { /* bound with the game-over panel's rating */ });
+    Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {0, -480}, {420, 110}, [lost] { lost->RateClick(); });
 
     lost->scoreText = score;
     lost->bestText = best;
     lost->group = group;
     lost->noMoreMove = noMore;
-    (void)shaker;
+    lost->cupShaker = shaker;
     // The cross-promotion row lives at the bottom edge; it stays empty until the catalogue arrives.
     GameObject* row = Elem(s, "ListViewAds", t, {0.5f, 0}, {0, 120}, {1000, 180});
-    (void)row;
+    row->SetActive(false);
+    lost->listViewAdsPannel = row;
     return lost;
 }
 
@@ -374,8 +371,8 @@ GameObject* BuildMoreAppPopup(Scene& s) {
     Transform* t = &popup->transform;
     Scrim(s, t, 0.85f);
     Card(s, t, {0, 0}, {860, 900});
-    Label(s, "Title", t, "MORE GAMES", 80, kWhite, kCentre, {0, 330}, {800, 110}, true);
-    Logo(s, t, {0, 120}, 90);
+    Label(s, "Title", t, "MORE GAMES", 80, kWhite, kCentre, {0, 350}, {800, 110}, true);
+    Logo(s, t, {0, 110}, 80);
     Label(s, "Body", t, "More puzzles from us are on the way.", 42, kSoft, kCentre, {0, -90}, {800, 70});
     Pill(s, "Continue", t, "CONTINUE", nullptr, kGreen, kCentre, {0, -290}, {520, 150},
          [] { Quelm_SG::Instant()->DisableMoreApp(); });

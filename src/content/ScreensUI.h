@@ -24,7 +24,7 @@ namespace ScreensUI {
 struct Screens {
     GameObject* canvas = nullptr;
     Quelm_MainCanvasUI* root = nullptr;  // on the canvas, every reference filled in
-    Quelm_InGameScript* inGame = nullptr;  // its world score texts are the caller's to set
+    Quelm_InGameScript* inGame = nullptr;  // its world texts and new-best star are the caller's to set
     Quelm_LostScript* lost = nullptr;
     Quelm_PauseScript* pause = nullptr;
     Quelm_HomeController* home = nullptr;

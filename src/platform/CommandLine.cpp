@@ -50,6 +50,21 @@ template <class T> Apply Number(std::optional<T> Options::*field, T lo, T hi = s
     };
 }
 
+// "WxH" with both sides from 64 to 8192.
+Apply Size() {
+    return [](Options& o, const std::string& v) {
+        size_t x = v.find('x');
+        if (x == std::string::npos) return "'" + v + "' is not valid (expected WxH, for instance 540x960)";
+        int w = 0, h = 0;
+        std::string err = ReadNumber(v.substr(0, x), 64, 8192, w);
+        if (err.empty()) err = ReadNumber(v.substr(x + 1), 64, 8192, h);
+        if (!err.empty()) return "'" + v + "' is not valid (expected WxH, both from 64 to 8192)";
+        o.width = w;
+        o.height = h;
+        return std::string();
+    };
+}
+
 const CommandLine::Spec* Find(const std::string& name) {
     for (const auto& s : CommandLine::Table())
         if (name == s.name) return &s;
@@ -69,6 +84,12 @@ const std::vector<CommandLine::Spec>& CommandLine::Table() {
          Number(&Options::seed, 0u, std::numeric_limits<uint32_t>::max())},
         {"--screenshot", "FILE", "render offscreen (no display needed) and write the last frame to FILE as PNG",
          Text(&Options::screenshot)},
+        {"--size", "WxH", "window (or offscreen screen) size in pixels, for instance 540x960", Size()},
+        {"--autoplay", nullptr, "the game plays itself; prints one line per finished game and a summary",
+         Flag(&Options::autoplay)},
+        {"--games", "N", "with --autoplay: stop after N finished games", Number(&Options::games, 1L)},
+        {"--time-scale", "K", "with --autoplay: run the game K times faster (whole number, 1 to 1000)",
+         Number(&Options::timeScale, 1L, 1000L)},
     };
     return table;
 }
@@ -105,6 +126,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, Options& ou
     }
     if (out.headless && !out.screenshot.empty())
         return "--screenshot renders with SDL and cannot be combined with --headless";
+    for (const char* name : {"--games", "--time-scale"})
+        for (const auto& a : args)
+            if (!out.autoplay && (a == name || a.rfind(std::string(name) + "=", 0) == 0))
+                return std::string(name) + " needs --autoplay";
     return "";
 }
 

@@ -16,6 +16,10 @@ public:
         std::string dataDir;           // empty: SDL's per-user preference path
         std::optional<uint32_t> seed;  // none: seeded from the clock
         std::string screenshot;        // PNG of the last frame, rendered offscreen; empty = none
+        bool autoplay = false;         // the game plays itself; one line per finished game
+        long games = 0;                // with autoplay: stop after this many games; 0 = no limit
+        long timeScale = 1;            // with autoplay: the engine time scale
+        int width = 0, height = 0;     // --size: window or screen size in pixels; 0 = the backend's default
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

@@ -1,16 +1,28 @@
+// Screen fitting · game start · board intro and placement operations (not started by the game)
 #include "presentation/Quelm_ScreenCtr.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Application.h"
 #include "platform/Graphics.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
 #include "shell/MainAudio.h"
 
+// ---- Screen fitting
 void Quelm_ScreenCtr::FixMultiScreen() {
     defaultScreen = 1.7777778f;
     currentScren = (float)Screen::height() / (float)Screen::width();
     float aspect = cam->aspect();
     cam->orthographicSize = std::max(orthographicSizeMin, (distanceEdge + (float)myC) / (2 * aspect));
+    fittedW_ = Screen::width();
+    fittedH_ = Screen::height();
+}
+
+void Quelm_ScreenCtr::Update() {
+    if (Screen::width() != fittedW_ || Screen::height() != fittedH_) FixMultiScreen();
 }
 
 void Quelm_ScreenCtr::Fix(int32_t row, int32_t col) {
@@ -19,6 +31,7 @@ void Quelm_ScreenCtr::Fix(int32_t row, int32_t col) {
     FixMultiScreen();
 }
 
+// ---- Game start
 void Quelm_ScreenCtr::StartAnim() {
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::StartGame);
     StartRoutine(Step());
@@ -29,3 +42,96 @@ Routine Quelm_ScreenCtr::Step() {
     co_await NextFrame();
     gridMoving = false;
 }
+
+// ---- Board intro and placement operations
+Routine Quelm_ScreenCtr::StartGridAnim() {
+    partTop->localPosition = {0, 1.93f, 0};
+    partDown->localPosition = {0, -1.78f, 0};
+    partRight->localPosition = {-1.4f, 0, 0};
+    partLeft->localPosition = {2.95f, 0, 0};
+    partTop->gameObject->SetActive(true);
+    partDown->gameObject->SetActive(true);
+    co_await WaitSeconds(0.1f);
+    StartRoutine(MovePart(partRight, {0, 0}, 1.3f));
+    StartRoutine(MovePart(partLeft, {0, 0}, 1.3f));
+    StartRoutine(MovePart(partTop, {0, 0}, 1.65f));
+    StartRoutine(MovePart(partDown, {0, 0}, 1.65f));
+}
+
+Routine Quelm_ScreenCtr::MovePart(Transform* part, Vector2 target, float duration) {
+    Vector2 start{part->localPosition.x, part->localPosition.y};
+    float timer = 0;
+    while (timer < duration) {
+        timer += Time::deltaTime();
+        float f = 1 + std::pow(timer / duration - 1, 5.f);  // quintic ease-out
+        Vector2 p = Mathf::Lerp(start, target, f);
+        part->localPosition = {p.x, p.y, 0};
+        co_await NextFrame();
+    }
+    part->localPosition = {target.x, target.y, 0};
+}
+
+float Quelm_ScreenCtr::easeOutQuad(float start, float end, float value) {
+    return start + (end - start) * (std::pow(value - 1, 5.f) + 1);
+}
+
+Routine Quelm_ScreenCtr::ScaleUpUnit(int index) {
+    Transform* cell = &grid[(size_t)index]->transform;
+    float timer = 0;
+    while (timer < durationScaleUp) {
+        timer += Time::deltaTime();
+        float s = acScale.Evaluate(timer / durationScaleUp);
+        cell->localScale = {s, s, s};
+        co_await NextFrame();
+    }
+    cell->localScale = {1, 1, 1};
+}
+
+Routine Quelm_ScreenCtr::StartFade(GameObject* obj, Vector2 startPos, Vector2 targetPos, bool enableGrid) {
+    (void)enableGrid;
+    obj->SetActive(true);
+    auto* sr = obj->GetComponent<SpriteRenderer>();
+    float timer = 0;
+    while (timer < durationFadeIn) {
+        timer += Time::deltaTime();
+        float f = timer / durationFadeIn;
+        Vector2 p = Mathf::Lerp(startPos, targetPos, f);
+        obj->transform.SetPosition({p.x, p.y, 0});
+        if (sr) sr->color = {1, 1, 1, Mathf::Lerp(startAlpha, 1.f, f)};
+        co_await NextFrame();
+    }
+    if (sr) sr->color = Color::white();
+    obj->transform.SetPosition({targetPos.x, targetPos.y, 0});
+}
+
+void Quelm_ScreenCtr::CreateBG(int row, int col) {
+    grid.assign((size_t)(row * col), nullptr);
+    for (int i = 0; i < row; ++i)
+        for (int j = 0; j < col; ++j) {
+            GameObject* cell = gameObject->scene->Instantiate(BgUnit, parentCell);
+            cell->transform.SetPosition({j - 0.5f, i - 0.5f, 0});
+            grid[(size_t)(i + j * row)] = cell;
+        }
+}
+
+void Quelm_ScreenCtr::ScaleToFitBg() {
+    float s = cam->orthographicSize;
+    Vector2 size = BG->GetComponent<SpriteRenderer>()->sprite->worldSize();
+    float W = (float)Screen::width(), H = (float)Screen::height();
+    BG->transform.localScale = {(2 * s / H * W) / size.x, 2 * s / size.y, 1};
+}
+
+void Quelm_ScreenCtr::FixPattemPos() {
+    if (currentScren <= defaultScreen) return;
+    float e = currentScren - defaultScreen;
+    for (Transform* t : listPattemTrans) t->SetPosition({t->position().x, defaultPattemY - e * F, 0});
+    topRec->anchoredPosition = {0, defaultPattemUIY - e * FUI};
+}
+
+void Quelm_ScreenCtr::SetAlphaPart1(float alpha) {
+    for (int r = 0; r < myR && r < (int)listSprites.size(); ++r)
+        for (int c = 0; c < myC && c < (int)listSprites[(size_t)r].size(); ++c)
+            listSprites[(size_t)r][(size_t)c]->color = {1, 1, 1, alpha};
+}
+
+void Quelm_ScreenCtr::SetAlphaAll(float alpha) { SetAlphaPart1(alpha); }

@@ -1,27 +1,77 @@
 #pragma once
-// Camera fitting around the board and the one-frame busy window at the start of a new game.
+// Screen fitting around the board: the camera size from the column count and the screen's aspect, and
+// the one-frame busy window (gridMoving) at the start of a new game.
+//   Also present, started by nothing in the game: the board-frame intro, background cells and the
+//   tray/top-bar shift for screens taller than 16:9.
+//   A desktop window can change its size while the game runs, so the camera is fitted again whenever
+//   the screen size changes (a phone's never does).
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "platform/AnimationCurve.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 class Camera;
+class GameObject;
+class RectTransform;
+class Scene;
+class SpriteRenderer;
 
 class Quelm_ScreenCtr : public Component {
 public:
-    float orthographicSizeMin = 5;  // scene: lower limit of the camera size
-    Camera* cam = nullptr;          // scene
-    float distanceEdge = 1;         // scene: horizontal margin in cells
-    bool gridMoving = false;        // true during the frame after StartAnim
-    int32_t myR = 9, myC = 9;       // board rows and columns, set by the registry
+    std::function<GameObject*(Scene&)> BgUnit;   // scene: one background cell (CreateBG)
+    RectTransform* topRec = nullptr;             // scene: top bar moved by FixPattemPos
+    Transform* bottomTrans = nullptr;            // not read
+    std::vector<Transform*> listPattemTrans;     // scene: tray slots moved by FixPattemPos
+    float defaultPattemY = -2.6f;                // tray slot y on a 16:9 screen
+    float defaultPattemUIY = 0;                  // top bar anchored y on a 16:9 screen
+    float orthographicSizeMin = 5;               // scene: lower limit of the camera size
+    Camera* cam = nullptr;                       // scene
+    float distanceEdge = 1;                      // scene: horizontal margin in cells
+    float durationFadeIn = 0.3f;                 // StartFade
+    float distanceMoveFade = 0;                  // not read
+    float startAlpha = 0;                        // StartFade
+    float F = 0;                                 // tray shift per unit of aspect excess
+    float FUI = 0;                               // top bar shift per unit of aspect excess
+    GameObject* BG = nullptr;                    // scene: background sprite for ScaleToFitBg
+    float targetAlpha = 1;                       // not read
+    Transform* partTop = nullptr;                // scene: the four pieces of the board frame (intro)
+    Transform* partDown = nullptr;
+    Transform* partLeft = nullptr;
+    Transform* partRight = nullptr;
+    std::vector<GameObject*> grid;               // background cells of CreateBG, column-major
+    bool gridMoving = false;                     // true during the frame after StartAnim
+    float waitStep = 0;                          // not read
+    float durationScaleUp = 0.3f;                // ScaleUpUnit
+    AnimationCurve acScale;                      // ScaleUpUnit's scale over its fraction, not clamped
+    Transform* parentCell = nullptr;             // parent of the background cells
 
-    // Camera size so that myC + distanceEdge cells fit across the screen.
-    void FixMultiScreen();
+    void Update() override;  // fits the camera again after a change of screen size
+
     void Fix(int32_t row, int32_t col);
-    void StartAnim();
+    void FixMultiScreen();  // the registry copies the board's rows and columns into myR, myC first
+    void StartAnim();       // new normal game: the StartGame sound and the busy frame
     void StartNoAnim() {}
+
+    Routine StartGridAnim();
+    Routine MovePart(Transform* part, Vector2 target, float duration);
+    static float easeOutQuad(float start, float end, float value);
+    Routine ScaleUpUnit(int index);
+    Routine StartFade(GameObject* obj, Vector2 startPos, Vector2 targetPos, bool enableGrid);
+    void CreateBG(int row, int col);
+    void ScaleToFitBg();
+    void FixPattemPos();
+    void SetAlphaPart1(float alpha);
+    void SetAlphaAll(float alpha);
+
+    int32_t myR = 9, myC = 9;  // board rows and columns (set by the registry before FixMultiScreen)
 
 private:
     Routine Step();
-    float defaultScreen = 16.f / 9.f;
-    float currentScren = 16.f / 9.f;
+    std::vector<std::vector<SpriteRenderer*>> listSprites;  // nothing fills it
+    float defaultScreen = 1.7777778f;
+    float currentScren = 1.7777778f;
+    int fittedW_ = 0, fittedH_ = 0;  // screen size of the last fit
 };

@@ -10,14 +10,18 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
+#include "presentation/Quelm_CupShaker.h"
 #include "presentation/Quelm_FaderHandler.h"
+#include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
+#include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_Settings.h"
+#include "shell/Quelm_TimeCtr.h"
 
 namespace {
 int64_t ParseTotal(const std::string& s) {
@@ -34,11 +38,14 @@ int64_t ParseTotal(const std::string& s) {
 void Quelm_LostScript::GameOver(bool isGray) {
     using S = Quelm_MainState::State;
     Quelm_Settings::SetContinue(0);
+    if (listViewAdsPannel) listViewAdsPannel->SetActive(Quelm_FBController::display_list_view_ads_value);
+    // Later game overs put the cross-promotion row back to its start; the row arrives with its catalogue.
     if (fistGameOver) fistGameOver = false;
     group->gameObject->SetActive(true);
     group->alpha = 0;
     if (isGray) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundLose);
     Quelm_MainState::state = isAuto ? S::GameOver : S::Waiting;
+    Quelm_MainCanvasUI::Main()->timeCtr->LogDurationPlay();
     score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
     int32_t c = Prefs::GetInt(POST_SCORE_NUMBER_KEY, 0);
     int64_t t = ParseTotal(Prefs::GetString(SCORE_TOTAL_KEY, "0")) + score;
@@ -64,6 +71,7 @@ Routine Quelm_LostScript::WaitSwitch(bool isGray) {
         co_await WaitSeconds(1.2f);
         co_await WaitSeconds(2.f);
     }
+    if (Quelm_AdsManager::tamble_adm) Quelm_AdsManager::tamble_adm->ShowIntertitial("GameOver");
     Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main();
     ui->faderScript->SwichPanelFix(ui->inGameScript->group, group, [this] { AnimScore(); });
 }
@@ -86,8 +94,18 @@ Routine Quelm_LostScript::ScoreUpAnim() {
 Routine Quelm_LostScript::WaitState() {
     co_await WaitSeconds(0.1f);
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundBoom);
+    if (cupShaker) cupShaker->StartShake();
     co_await WaitSeconds(0.5f);
     Quelm_MainState::state = Quelm_MainState::State::GameOver;
+    // Every number_play_to_popup_rate games until the player has rated once; 0 never offers it.
+    int64_t every = Quelm_FBController::number_play_to_popup_rate_value;
+    if (Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key, 0) == 0 && every != 0 && Quelm_Settings::GetTimePlay() % every == 0)
+        Quelm_MainCanvasUI::Main()->popupRate->ShowPopup();
+}
+
+void Quelm_LostScript::RateClick() {
+    Quelm_FBController::LogEvent("rate_click");
+    Quelm_AdsManager::Rate();
 }
 
 void Quelm_LostScript::TryAgainButton() {

@@ -7,6 +7,7 @@
 
 class Text;
 class CanvasGroup;
+class Quelm_CupShaker;
 
 class Quelm_LostScript : public Component {
 public:
@@ -17,10 +18,13 @@ public:
     Text* bestText = nullptr;      // scene
     CanvasGroup* group = nullptr;  // scene: the panel
     bool isAuto = false;           // auto-play: no Waiting state
-    GameObject* noMoreMove = nullptr;
+    GameObject* noMoreMove = nullptr;  // hidden at preload; nothing shows it
+    Quelm_CupShaker* cupShaker = nullptr;  // scene: the trophy
+    GameObject* listViewAdsPannel = nullptr;  // scene: the cross-promotion row, shown by a remote switch
 
     void GameOver(bool isGray);
-    void TryAgainButton();
+    void TryAgainButton();  // only in GameOver
+    void RateClick();
     void MidleTryAgain();
     void Preload();
     void Reset();

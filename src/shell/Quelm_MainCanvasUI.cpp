@@ -8,12 +8,18 @@
 #include "platform/UI.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
+#include "platform/Time.h"
+#include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
+#include "services/Quelm_SG.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
+#include "shell/Quelm_PauseScript.h"
+#include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_Settings.h"
+#include "shell/Quelm_TimeCtr.h"
 #include "shell/Quelm_Tutorial.h"
 
 void Quelm_MainCanvasUI::Awake() { mainCanvas = this; }
@@ -42,10 +48,11 @@ void Quelm_MainCanvasUI::Preload() {
     if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) Quelm_MainObjControl::Instant()->tutorial->Show();
     inGameScript->SetActive(false);
     lostScript->Preload();
-    // The start-up decision between the cross-promotion pop-up, an interstitial and nothing belongs to the
-    // app object; until it exists the game takes the "nothing shown" branch.
+    pauseScript->CheckSound();
+    popupRate->Preload();
+    // Until this runs the state stays Home: the back key quits and tray pieces do not react.
     Tween::DelayedCall((float)Quelm_FBController::time_delay_display_ads_on_focus_value,
-                       [] { Quelm_MainState::state = Quelm_MainState::State::Ingame; });
+                       [] { Quelm_SG::Instant()->ShowMoreApp(); });
 }
 
 void Quelm_MainCanvasUI::Reset(bool isIngame) {
@@ -59,9 +66,17 @@ void Quelm_MainCanvasUI::Reset(bool isIngame) {
     Quelm_PattemTableObj::count = 0;
     inGameScript->Reset();
     lostScript->Reset();
+    pauseScript->Reset();
     faderScript->Reset();
+    popupRate->Preload();
+    timeCtr->isPaused = false;
+    timeCtr->durationPlay = Time::time();
     EffectGrid();
     Load();
+    // The first game's ads were requested at start-up already.
+    if (firstLoaded) Tween::DelayedCall(5.f, [] {
+        if (Quelm_AdsManager::tamble_adm) Quelm_AdsManager::tamble_adm->RequestAds();
+    });
     firstLoaded = true;
     newSession = true;
 }
@@ -114,3 +129,5 @@ void Quelm_MainCanvasUI::FadeOut() {
     else
         b->SetActive(false);
 }
+
+Routine Quelm_MainCanvasUI::ShowBannerDelay() { co_await WaitSeconds(3.f); }

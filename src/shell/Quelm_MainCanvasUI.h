@@ -40,8 +40,10 @@ public:
     void EffectGrid();
     void Load();
     Routine loadPattemDelay();
-    void FadeIn();
-    void FadeOut();
+    void FadeIn();   // shows the dimming object, alpha to 0.75 over 0.2 s
+    void FadeOut();  // alpha to 0 over 0.2 s, then hides it
+    Routine ShowBannerDelay();     // waits 3 s; nothing calls it
+    void CheckToReloadBanner() {}  // nothing calls it
 
     static bool firstLoadedForTests() { return firstLoaded; }
     static void ResetStatics() {
