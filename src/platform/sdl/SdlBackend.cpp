@@ -132,6 +132,7 @@ SdlBackend::~SdlBackend() {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last user frees SDL's own state
 }
 
 void SdlBackend::RefreshSize() {
