@@ -284,7 +284,7 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Art::Icon play = Art::Icon::Play, replay = Art::Icon::Replay, home = Art::Icon::Home;
     Pill(s, "Resume", t, "RESUME", &play, kGreen, kCentre, {0, 210}, {600, 160}, [pause] { pause->UnPause(); });
     Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 20}, {600, 150}, [pause] { pause->Restart(); });
-    Pill(s, "Home", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
+    Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
 
     Image* soundIcon = nullptr;
     const float d = 130, y = -350;

@@ -189,7 +189,10 @@ void Quelm_Tutorial::SkipTut() {
 
 void Quelm_Tutorial::StopFinger() {
     if (!FingerMove) return;
-    StopRoutine(FingerMove);
+    // Stop through a copy: FingerMove keeps naming the step's animation, so StartFinger can run it again
+    // after a rejected drop.
+    RoutineRef running = FingerMove;
+    StopRoutine(running);
     if (finger) finger->SetActive(false);
 }
 

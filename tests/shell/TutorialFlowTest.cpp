@@ -1,0 +1,110 @@
+// The first launch: the scripted lesson through its six placements by real drags, then normal play; and
+// the skip button.
+#include <gtest/gtest.h>
+
+#include "ShellTestUtil.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
+#include "core/Quelm_PlaneView.h"
+#include "services/Quelm_FBController.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_Settings.h"
+#include "shell/Quelm_Tutorial.h"
+
+namespace {
+using SlotState = Quelm_NextViewer::State;
+
+TestGame::Options FirstLaunch() {
+    TestGame::Options o;
+    o.timePlay = std::nullopt;  // nothing stored: a fresh install
+    return o;
+}
+
+GameObject* Finger() { return Quelm_MainObjControl::Instant()->tutorial->finger; }
+
+struct Placement {
+    int slot, row, col;
+};
+// Where each step's piece must go: a column, a row, a square, two three-cell lines, the triple clear.
+const Placement kLesson[6] = {{1, 3, 4}, {1, 4, 4}, {1, 4, 4}, {0, 4, 0}, {2, 4, 6}, {1, 4, 4}};
+}  // namespace
+
+TEST(Tutorial, FirstLaunchTeachesSixPlacementsThenPlaysOnNormallyOnTheClearedBoard) {
+    TestGame game(FirstLaunch());
+    game.StepSeconds(0.5f);
+    ASSERT_TRUE(InTutorial());
+    EXPECT_EQ(Quelm_Settings::GetTimePlay(), 1);  // the lesson counts as the first game
+    EXPECT_TRUE(Shown(game, "TutorialBlur"));
+    EXPECT_TRUE(Shown(game, "Skip"));
+    EXPECT_TRUE(Finger()->activeSelf());
+
+    // Pausing is refused during the lesson.
+    Tap(game, "PauseButton");
+    game.StepSeconds(0.5f);
+    EXPECT_EQ(State(), St::Ingame);
+    EXPECT_FALSE(Shown(game, "Pause"));
+
+    // A drop anywhere but on the target goes back to the tray, and the hand points again.
+    game.DragSlotTo(1, 3, 3);
+    game.StepSeconds(0.5f);
+    EXPECT_EQ(game.grid()->Cell(3, 3), nullptr);
+    EXPECT_EQ(game.slot(1)->state, SlotState::Show);
+    EXPECT_TRUE(Finger()->activeSelf());
+
+    int before = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Placement& p = kLesson[i];
+        ASSERT_TRUE(game.StepUntil([&] { return game.slot(p.slot)->state == SlotState::Show && !game.slot(p.slot)->isMoving; }, 3))
+            << "step " << i + 1 << " offers no piece in slot " << p.slot;
+        before = game.hud()->scoreInt;
+        game.DragSlotTo(p.slot, p.row, p.col);
+        EXPECT_EQ(game.slot(p.slot)->state, SlotState::Null) << "step " << i + 1 << " was not accepted";
+        if (i < 5) game.StepSeconds(0.2f);
+    }
+    // The last piece fills the centre: row 4, column 4 and the middle square clear at once.
+    EXPECT_EQ(game.hud()->scoreInt - before, (int)Quelm_FBController::score_line_3_value + 1);
+    EXPECT_TRUE(InTutorial());
+
+    game.StepSeconds(1.5f);
+    EXPECT_FALSE(InTutorial());
+    EXPECT_EQ(game.hud()->scoreInt, 0);
+    EXPECT_EQ(game.hud()->bestInt, 0);
+    EXPECT_EQ(Quelm_Settings::GetBest(), 0);
+    EXPECT_EQ(game.CellCount(), 0);
+    EXPECT_FALSE(Shown(game, "TutorialBlur"));
+    EXPECT_FALSE(Shown(game, "Skip"));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(game.slot(k)->state, SlotState::Show);
+
+    // Normal play on the same board, without a new game being counted.
+    game.StepSeconds(0.5f);
+    ASSERT_FALSE(game.grid()->InvalidPlacePattem(game.slot(0)->listBlock));
+    Vec2 at = game.grid()->GetPlacePattem(game.slot(0)->listBlock);
+    game.DragSlotTo(0, at.R, at.C);
+    EXPECT_GT(game.hud()->scoreInt, 0);
+    EXPECT_EQ(Quelm_Settings::GetTimePlay(), 1);
+
+    // The next launch is a normal game.
+    game.Restart();
+    EXPECT_FALSE(InTutorial());
+}
+
+TEST(Tutorial, SkipDuringAWaitOpensNoFurtherBoardAndStartsAFreshNormalGame) {
+    TestGame game(FirstLaunch());
+    game.StepSeconds(0.5f);
+    game.DragSlotTo(1, 3, 4);  // first placement: the next board opens 1 s later
+    game.StepSeconds(0.2f);
+    Tap(game, "Skip");
+    EXPECT_FALSE(InTutorial());
+    EXPECT_FALSE(Finger()->activeSelf());
+    game.StepSeconds(2.f);  // past the fade, the reset and the wait the skip interrupted
+    EXPECT_EQ(State(), St::Ingame);
+    EXPECT_EQ(game.CellCount(), 0);
+    EXPECT_EQ(game.hud()->scoreInt, 0);
+    EXPECT_EQ(game.hud()->bestInt, 0);
+    EXPECT_EQ(Quelm_Settings::GetBest(), 0);
+    EXPECT_EQ(Quelm_Settings::GetTimePlay(), 2);
+    EXPECT_FALSE(Shown(game, "Skip"));
+    EXPECT_FALSE(Shown(game, "TutorialBlur"));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(game.slot(k)->state, SlotState::Show);
+}
