@@ -4,9 +4,12 @@
 #include "platform/Scene.h"
 
 long RunFrames(Backend& backend, Scene& scene, long maxFrames) {
-    long n = 0;
+    long n = 0, iterations = 0;
     bool background = false;
-    while (maxFrames <= 0 || n < maxFrames) {
+    // A run that continues after an earlier one ended is a return to the foreground.
+    if (scene.paused()) scene.ApplicationPause(false);
+    // Background iterations count toward the limit too, so a limited run always ends.
+    while (maxFrames <= 0 || iterations++ < maxFrames) {
         FrameInput in;
         BackendEvents ev;
         double dt = backend.BeginFrame(in, ev);

@@ -31,7 +31,8 @@ struct DrawItem {
     enum class Kind { Quad, Text } kind = Kind::Quad;
     DrawQuad quad;
     DrawText text;
-    int layer = 0;  // sorting order (world) or canvas order (UI); informative
+    int layer = 0;    // sorting order (world) or canvas order (UI); informative
+    bool ui = false;  // drawn by the UI (after the world); grey-out leaves it alone
 };
 
 struct DrawList {

@@ -119,7 +119,7 @@ void Renderer2D::Build(DrawList& out) {
                 dt.color = tm->color;
                 dt.bold = tm->bold;
                 dt.align = tm->anchor;
-                dt.rotation = 0;
+                dt.rotation = -std::atan2(m.b, m.a) * 180.f / Mathf::PI;
                 float w = px * 40, h = px * 4;
                 int a = (int)tm->anchor, col = a % 3, row = a / 3;
                 float x0 = col == 0 ? p.x : (col == 1 ? p.x - w / 2 : p.x - w);
@@ -136,10 +136,13 @@ DrawItem& Renderer2D::Next(DrawList& out, DrawItem::Kind kind) {
     if (used_ == out.items.size()) out.items.emplace_back();
     DrawItem& it = out.items[used_++];
     it.kind = kind;
+    it.ui = uiPhase_;
     return it;
 }
 
 void Renderer2D::BuildUI(DrawList& out) {
+    uiPhase_ = true;
+    struct Reset { bool& f; ~Reset() { f = false; } } reset{uiPhase_};
     std::vector<Canvas*> canvases;
     for (Canvas* c : Canvas::All())
         if (c->isActiveAndEnabled()) canvases.push_back(c);
@@ -206,7 +209,7 @@ void Renderer2D::VisitUI(GameObject* go, const Affine2& parent, float alpha, Dra
             dt.bold = tx->bold;
             dt.align = AlignOf(tx->alignment);
             dt.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-            dt.rotation = -go->transform.localEulerAngles.z;
+            dt.rotation = -std::atan2(m.b, m.a) * 180.f / Mathf::PI;  // the whole chain's turn
         }
     }
     const auto& ch = go->transform.children();

@@ -23,4 +23,5 @@ private:
     DrawItem& Next(DrawList& out, DrawItem::Kind kind);
     std::vector<uint64_t> keys_;
     size_t used_ = 0;
+    bool uiPhase_ = false;
 };

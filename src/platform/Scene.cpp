@@ -306,6 +306,7 @@ void Scene::BuildDrawList() { renderer_->Build(drawList_); }
 
 void Scene::ApplicationPause(bool paused) {
     s_current = this;
+    paused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->awoken_ && c->gameObject->activeInHierarchy_ && c->enabled_) c->OnApplicationPause(paused);

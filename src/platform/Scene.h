@@ -62,6 +62,7 @@ public:
     void Step(double unscaledDt, const FrameInput& input);
     void ApplicationPause(bool paused);  // OnApplicationPause on every component, then preferences saved
     void ApplicationQuit();              // OnApplicationQuit, preferences saved
+    bool paused() const { return paused_; }  // the last ApplicationPause said true
 
     const DrawList& drawList() const { return drawList_; }
     void BuildDrawList();  // phase 7 alone (benchmarks, screenshots)
@@ -107,6 +108,7 @@ private:
     uint64_t nextTaskId_ = 1;
     int batchDepth_ = 0;
     bool anyDestroyed_ = false;
+    bool paused_ = false;
     uint32_t orderCounter_ = 0;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<EventSystem> events_;

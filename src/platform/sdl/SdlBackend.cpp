@@ -18,9 +18,6 @@
 #include "platform/sdl/XdgUrlOpener.h"
 
 namespace {
-// The scene marks UI items with layers from here up (world items carry their sorting order); the
-// grey-out applies to the world only.
-constexpr int kFirstUiLayer = 100000;
 constexpr double kMaxFrameTime = 0.1;  // a stall must not make the game jump
 
 double PerformanceSeconds() {
@@ -398,7 +395,7 @@ void SdlBackend::Present(const DrawList& list) {
     };
 
     for (const DrawItem& item : list.items) {
-        bool world = item.layer < kFirstUiLayer;
+        bool world = !item.ui;
         float g = world ? grey : 0.f;
         if (item.kind == DrawItem::Kind::Quad) {
             const DrawQuad& q = item.quad;
