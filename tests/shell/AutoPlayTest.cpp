@@ -1,0 +1,77 @@
+// Auto-play: it finishes games by itself and presses try-again; and one seeded run of the executable
+// whose games are fixed, so any unintended change of behaviour shows.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "ShellTestUtil.h"
+#include "core/Quelm_NextViewerControl.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "shell/AutoPlay.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_Settings.h"
+
+namespace {
+AutoPlay* AddAutoPlay(TestGame& game, int timeScale) {
+    AutoPlay* a = nullptr;
+    game.scene().Build([&](Scene& s) {
+        a = s.CreateObject("AutoPlay")->AddComponent<AutoPlay>();
+        a->timeScale = timeScale;
+    });
+    return a;
+}
+
+// Runs the executable with args and returns what it printed on stdout, and its exit status.
+std::pair<std::string, int> RunNubra(const std::string& args) {
+    std::string cmd = std::string(NUBRA_EXE) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 256> buf{};
+    while (p && fgets(buf.data(), (int)buf.size(), p)) out += buf.data();
+    int status = p ? pclose(p) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+}  // namespace
+
+TEST(AutoPlay, PlaysGamesToTheirEndAndStartsTheNextByItself) {
+    TestGame game;
+    AutoPlay* autoPlay = AddAutoPlay(game, 4);
+    EXPECT_EQ(Time::timeScale, 4.f);
+    const int plays = Quelm_Settings::GetTimePlay();
+    ASSERT_TRUE(game.StepUntil([&] { return autoPlay->finished.size() >= 2; }, 600));
+    for (const auto& g : autoPlay->finished) {
+        EXPECT_GT(g.moves, 0);
+        EXPECT_GE(g.score, g.moves);  // every placement scores at least its cells
+    }
+    EXPECT_TRUE(Log::Contains("Wait game over"));
+    // Pressed try-again after the first game, and the second started afresh.
+    EXPECT_GE(Quelm_Settings::GetTimePlay(), plays + 1);
+    EXPECT_TRUE(game.StepUntil([&] { return State() == St::Ingame && !game.tray()->IsEmptyAll(); }, 20));
+}
+
+TEST(AutoPlay, GetsThroughTheFirstLaunchLesson) {
+    TestGame::Options o;
+    o.timePlay = std::nullopt;
+    TestGame game(o);
+    AutoPlay* autoPlay = AddAutoPlay(game, 4);
+    ASSERT_TRUE(InTutorial());
+    EXPECT_TRUE(game.StepUntil([] { return !InTutorial(); }, 60));
+    EXPECT_GE(autoPlay->moves, 6);
+}
+
+TEST(AutoPlay, ASeededHeadlessRunPrintsTheSameFixedGames) {
+    auto [out, code] = RunNubra("--headless --autoplay --games 2 --seed 1");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out,
+              "game 1: score 359, moves 53\n"
+              "game 2: score 189, moves 40\n"
+              "2 games, average score 274, best score 359, 93 moves, 24624 frames\n");
+    // Four times faster, the same games in a quarter of the frames or so.
+    auto [fast, fastCode] = RunNubra("--headless --autoplay --games 2 --seed 1 --time-scale 4");
+    EXPECT_EQ(fastCode, 0);
+    EXPECT_EQ(fast.substr(0, fast.find("2 games")), out.substr(0, out.find("2 games")));
+}
