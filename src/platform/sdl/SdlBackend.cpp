@@ -58,6 +58,11 @@ bool SdlBackend::Init() {
         return false;
     }
     videoInit_ = true;
+    // A driver without a display has no GPU either: a GL renderer there only loads a software GL stack
+    // (slow to start, heavy in memory). Draw in software straight into the window surface.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool noDisplay = config_.offscreen || (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"));
+    if (noDisplay) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int w = std::max(config_.width, 1), h = std::max(config_.height, 1);
     Uint32 flags = config_.offscreen ? 0 : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -77,7 +82,7 @@ bool SdlBackend::Init() {
     }
     if (!config_.offscreen) SDL_SetWindowMinimumSize(window_, 180, 320);
 
-    if (config_.offscreen) {
+    if (noDisplay) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
