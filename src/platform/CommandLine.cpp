@@ -65,15 +65,15 @@ Apply Size() {
     };
 }
 
-const CommandLine::Spec* Find(const std::string& name) {
+const CommandLine::Row* Find(const std::string& name) {
     for (const auto& s : CommandLine::Table())
         if (name == s.name) return &s;
     return nullptr;
 }
 }  // namespace
 
-const std::vector<CommandLine::Spec>& CommandLine::Table() {
-    static const std::vector<Spec> table = {
+const std::vector<CommandLine::Row>& CommandLine::Table() {
+    static const std::vector<Row> table = {
         {"--help", nullptr, "show this list and exit", Flag(&Options::help)},
         {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no display needed)",
          Flag(&Options::headless)},
@@ -108,20 +108,20 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, Options& ou
             }
         }
         if (name == "-h") name = "--help";
-        const Spec* spec = Find(name);
-        if (!spec) {
+        const Row* row = Find(name);
+        if (!row) {
             if (arg.rfind("-", 0) == 0) return "unknown option '" + name + "' (see --help)";
             return "unexpected argument '" + arg + "' (see --help)";
         }
-        if (!spec->value) {
+        if (!row->value) {
             if (inlineValue) return name + " takes no value";
         } else if (!inlineValue) {
             // The next argument is the value, unless it is the next option.
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
-                return name + " needs a value (" + spec->value + ")";
+                return name + " needs a value (" + row->value + ")";
             value = args[++i];
         }
-        std::string err = spec->apply(out, value);
+        std::string err = row->apply(out, value);
         if (!err.empty()) return name + ": " + err;
     }
     if (out.headless && !out.screenshot.empty())

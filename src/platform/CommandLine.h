@@ -23,13 +23,13 @@ public:
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.
-    struct Spec {
+    struct Row {
         const char* name;   // "--frames"
         const char* value;  // placeholder for --help ("N"); null for a flag
         const char* help;
         std::function<std::string(Options&, const std::string&)> apply;
     };
-    static const std::vector<Spec>& Table();
+    static const std::vector<Row>& Table();
 
     // Reads the arguments after the program name into out. Returns "" on success, else one line for
     // stderr. "--name value" and "--name=value" are both accepted; a later repeat wins.
