@@ -46,7 +46,7 @@ void BuildLoadingScene(Scene& s) {
     UI::Place(sub->gameObject->rect(), {0.5f, 0.5f}, {0, -40}, {900, 80});
 
     // Progress: a dark track, its lit part up to the light, and the light itself.
-    Image* track = UI::CreateImage(s, "Track", t, Art::Panel((int)kTrackWidth / 2, 16, 8, Color::Hex(0x0A1030), Color::Hex(0x141E4A)));
+    Image* track = UI::CreateImage(s, "Track", t, Art::Panel((int)kTrackWidth / 2, 16, 8, Color::Hex(0x0B1234), Color::Hex(0x2A3A78)));
     UI::Place(track->gameObject->rect(), {0.5f, 0.5f}, {0, kTrackY}, {kTrackWidth, 32});
     track->raycastTarget = false;
     Image* fill = UI::CreateImage(s, "Fill", t, Art::Panel((int)kTrackWidth / 2, 16, 8, Color::Hex(0xFFE08A), Color::Hex(0xF3A622)));

@@ -90,7 +90,7 @@ GameObject* MakeGroundCell(Scene& s) {
 }
 
 GameObject* MakeHintCell(Scene& s) {
-    SpriteRenderer* r = AddSprite(s, "Hint", Art::BlockWhite(), {0, -100, 0}, LayerHint, Art::Theme::Accent.WithAlpha(0.5f));
+    SpriteRenderer* r = AddSprite(s, "Hint", Art::BlockWhite(), {0, -100, 0}, LayerHint, Art::Theme::Accent.WithAlpha(0.75f));
     return r->gameObject;
 }
 
@@ -272,12 +272,14 @@ void BuildMainScene(Scene& s) {
     scoreTxt->characterSize = 1.5f;
     scoreTxt->bold = true;
     GameObject* bestTxtGo = s.CreateObject("BestTxt");
-    bestTxtGo->transform.localPosition = {kBoardCentre + 0.3f, 9.55f, 0};
+    // The number grows to the right of the crown, so no count of digits runs into it.
+    bestTxtGo->transform.localPosition = {kBoardCentre - 0.15f, 9.55f, 0};
     auto* bestTxt = bestTxtGo->AddComponent<TextMesh>();
     bestTxt->text = "0";
     bestTxt->characterSize = 0.6f;
+    bestTxt->anchor = TextAlign::MiddleLeft;
     bestTxt->color = Art::Theme::Accent;
-    SpriteRenderer* crown = AddSprite(s, "Crown", Art::GetIcon(Art::Icon::Crown), {-0.75f, 0.04f, 0}, -7,
+    SpriteRenderer* crown = AddSprite(s, "Crown", Art::GetIcon(Art::Icon::Crown), {-0.42f, 0.04f, 0}, -7,
                                       Art::Theme::Accent, &bestTxtGo->transform);
     crown->transform()->localScale = {0.55f, 0.55f, 1};
 
