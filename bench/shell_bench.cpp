@@ -5,6 +5,7 @@
 // The last two time the built executable as a child process and read its peak resident size.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,7 +81,14 @@ ChildRun RunExe(const std::vector<std::string>& args, const std::vector<std::str
     ChildRun run;
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, NUBRA_EXE, nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+    // The child's diagnostic lines would mix with the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawn(&pid, NUBRA_EXE, &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (rc != 0) return run;
     int status = 0;
     rusage use{};
     wait4(pid, &status, 0, &use);
