@@ -7,6 +7,7 @@
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_RateStar.h"
 
 void Quelm_PopupRate::ShowPopup() {
@@ -67,6 +68,8 @@ void Quelm_PopupRate::HidePopup() {
     GameObject* root = popup;
     Tween::DelayedCall(0.36f, [root] {
         root->SetActive(false);
-        Quelm_MainCanvasUI::Main()->lostScript->SetActive(true);
+        // Only back to the game-over panel the prompt stood in for: a try-again (the back key) in the
+        // meantime has started a new game, which the panel must not cover.
+        if (Quelm_MainState::state == Quelm_MainState::State::GameOver) Quelm_MainCanvasUI::Main()->lostScript->SetActive(true);
     });
 }

@@ -119,3 +119,17 @@ TEST(RatingPrompt, FiveStarsOpenTheStorePageAndClosingKeepsTheOfferAlive) {
     EXPECT_FALSE(Shown(game, "PopupRate"));
     EXPECT_TRUE(Shown(game, "GameOver"));
 }
+
+TEST(RatingPrompt, ATryAgainRightAfterClosingIsNotCoveredByTheReturningGameOverPanel) {
+    TestGame game;
+    GameOverAt(game, 20);
+    ASSERT_TRUE(Shown(game, "PopupRate"));
+    Tap(game, "Close");
+    game.backend().Back();  // try again before the prompt has finished closing
+    game.Step();
+    ASSERT_TRUE(game.StepUntil([] { return State() == St::Ingame; }, 2));
+    game.StepSeconds(1);
+    EXPECT_FALSE(Shown(game, "GameOver"));
+    EXPECT_FALSE(Shown(game, "PopupRate"));
+    EXPECT_TRUE(Shown(game, "InGame"));
+}
