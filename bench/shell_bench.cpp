@@ -58,7 +58,7 @@ void BM_AutoPlayFrames(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["games"] = (double)game.autoPlay->finished.size();
 }
-BENCHMARK(BM_AutoPlayFrames)->MinTime(2.0);
+BENCHMARK(BM_AutoPlayFrames)->MinTime(1.0);
 
 // ---- The executable as a child process
 struct ChildRun {
@@ -122,12 +122,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// A windowed run through the loading screen into the main scene (about 5 s at 60 frames per second).
+// A windowed run through the loading screen into the main scene (4 s at 60 frames per second).
 void BM_WindowedPeakMemory(benchmark::State& state) {
     std::string dir = TempDir("memory");
     long peak = 0;
     for (auto _ : state) {
-        ChildRun r = RunExe({"--frames", "300", "--data-dir", dir, "--seed", "1"}, kOffscreenEnv);
+        ChildRun r = RunExe({"--frames", "240", "--data-dir", dir, "--seed", "1"}, kOffscreenEnv);
         if (r.status != 0) state.SkipWithError("nubra did not exit cleanly");
         state.SetIterationTime(r.seconds);
         peak = std::max(peak, r.maxRssKb);
