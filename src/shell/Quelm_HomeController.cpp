@@ -61,14 +61,7 @@ void Quelm_HomeController::Restart() {
 
 void Quelm_HomeController::MidleTryAgain() {
     Quelm_Settings::SetContinue(0);
-    auto* reg = Quelm_MainObjControl::Instant();
-    reg->grid->SetAllBlock();
-    reg->nextViewerCtr->SetAllBlock();
-    reg->planeViewCrt->SetAllBlock();
-    reg->helpCtr->HideAllBlock();
-    auto* ui = Quelm_MainCanvasUI::Main();
-    ui->faderScript->FadeInPanel(ui->inGameScript->group, nullptr);
-    ui->Reset(true);
+    Quelm_MainCanvasUI::Main()->NewGameBehindFade();
 }
 
 void Quelm_HomeController::SetActive(bool active) { group->gameObject->SetActive(active); }

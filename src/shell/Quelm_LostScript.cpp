@@ -115,14 +115,7 @@ void Quelm_LostScript::TryAgainButton() {
 }
 
 void Quelm_LostScript::MidleTryAgain() {
-    Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
-    reg->grid->SetAllBlock();
-    reg->nextViewerCtr->SetAllBlock();
-    reg->planeViewCrt->SetAllBlock();
-    reg->helpCtr->HideAllBlock();
-    Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main();
-    ui->faderScript->FadeInPanel(ui->inGameScript->group, nullptr);
-    ui->Reset(true);
+    Quelm_MainCanvasUI::Main()->NewGameBehindFade();
     Quelm_MainState::state = Quelm_MainState::State::Ingame;
 }
 

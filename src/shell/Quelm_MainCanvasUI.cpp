@@ -3,6 +3,8 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemTableObj.h"
+#include "core/Quelm_PlaneView.h"
+#include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
@@ -53,6 +55,16 @@ void Quelm_MainCanvasUI::Preload() {
     // Until this runs the state stays Home: the back key quits and tray pieces do not react.
     Tween::DelayedCall((float)Quelm_FBController::time_delay_display_ads_on_focus_value,
                        [] { Quelm_SG::Instant()->ShowMoreApp(); });
+}
+
+void Quelm_MainCanvasUI::NewGameBehindFade() {
+    Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
+    reg->grid->SetAllBlock();
+    reg->nextViewerCtr->SetAllBlock();
+    reg->planeViewCrt->SetAllBlock();
+    reg->helpCtr->HideAllBlock();
+    faderScript->FadeInPanel(inGameScript->group, nullptr);
+    Reset(true);
 }
 
 void Quelm_MainCanvasUI::Reset(bool isIngame) {

@@ -37,6 +37,9 @@ public:
     void Preload();
     void CheckPreloadTutorial();
     void Reset(bool isIngame);
+    // Behind the opaque overlay: empties board, tray, drag and hint, fades the in-game panel in and
+    // starts the next game. Shared by the new-game paths of the home, pause and game-over panels.
+    void NewGameBehindFade();
     void EffectGrid();
     void Load();
     Routine loadPattemDelay();

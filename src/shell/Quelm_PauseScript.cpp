@@ -70,14 +70,7 @@ void Quelm_PauseScript::Restart() {
 
 void Quelm_PauseScript::MidleTryAgain() {
     Quelm_Settings::SetContinue(0);
-    auto* reg = Quelm_MainObjControl::Instant();
-    reg->grid->SetAllBlock();
-    reg->nextViewerCtr->SetAllBlock();
-    reg->planeViewCrt->SetAllBlock();
-    reg->helpCtr->HideAllBlock();
-    auto* ui = Quelm_MainCanvasUI::Main();
-    ui->faderScript->FadeInPanel(ui->inGameScript->group, nullptr);
-    ui->Reset(true);
+    Quelm_MainCanvasUI::Main()->NewGameBehindFade();
 }
 
 void Quelm_PauseScript::SetActive(bool active) { group->gameObject->SetActive(active); }
