@@ -12,6 +12,7 @@
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Tutorial.h"
 
 void AutoPlay::OnEnable() {
     if (enabledOnce) return;
@@ -46,6 +47,8 @@ Routine AutoPlay::StartAuto() {
         offsets.clear();
         for (auto* cell : slot->listBlock) offsets.push_back((cell->transform()->position().xy() - slotPos) / slot->scale);
         slot->HideAllBlock();
+        // As a touch does: the lesson's pointing hand goes away while a piece is held.
+        if (S::typePlay == S::TypePlay::Tutorial) Quelm_MainObjControl::Instant()->tutorial->StopFinger();
         planeView->faceMousePos = slotPos + Vector2{0, planeView->distanceTouch};
 
         // In the tutorial only its one target place is accepted, so that is where the piece goes.
