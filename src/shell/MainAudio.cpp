@@ -4,6 +4,8 @@
 
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
+#include "shell/Quelm_Settings.h"
 
 const char* MainAudio::TypeName(TypeAudio t) {
     static const char* const names[TypeAudioCount] = {
@@ -54,6 +56,18 @@ void MainAudio::StopySound(TypeAudio type) {
 }
 
 void MainAudio::MuteSound(bool bol) { AudioListener::SetVolume(bol ? 0.f : 1.f); }
+
+void MainAudio::ShowSoundSwitch(Image* icon, Sprite* on, Sprite* off) {
+    bool isOn = Quelm_Settings::GetSound() == 1;
+    icon->sprite = isOn ? on : off;
+    Main()->MuteSound(!isOn);
+}
+
+void MainAudio::FlipSoundSwitch(Image* icon, Sprite* on, Sprite* off) {
+    Quelm_Settings::SetSound(Quelm_Settings::GetSound() == 1 ? 0 : 1);
+    ShowSoundSwitch(icon, on, off);
+    Main()->PlaySound(TypeAudio::SoundClick);
+}
 
 void MainAudio::SetBGMusic() {
     if (AudioSource* src = SourceOf(TypeAudio::SoundBG)) {

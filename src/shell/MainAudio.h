@@ -7,6 +7,9 @@
 
 #include "platform/Object.h"
 
+class Image;
+struct Sprite;
+
 struct AudioClip;
 class AudioSource;
 
@@ -36,6 +39,10 @@ public:
     void PlaySound(TypeAudio type);
     void StopySound(TypeAudio type);
     void MuteSound(bool bol);
+    // The panels' sound switch: show the stored "sound" on the button and apply it to the listener;
+    // Flip also stores the other value and clicks (heard only when switched on).
+    static void ShowSoundSwitch(Image* icon, Sprite* on, Sprite* off);
+    static void FlipSoundSwitch(Image* icon, Sprite* on, Sprite* off);
     void SetBGMusic();
     void AddComponienAudioSources();
 

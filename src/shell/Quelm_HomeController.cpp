@@ -20,24 +20,9 @@
 
 using S = Quelm_MainState;
 
-void Quelm_HomeController::CheckSound() {
-    bool on = Quelm_Settings::GetSound() == 1;
-    soundIgame->sprite = on ? soundOn : soundOff;
-    MainAudio::Main()->MuteSound(!on);
-}
+void Quelm_HomeController::CheckSound() { MainAudio::ShowSoundSwitch(soundIgame, soundOn, soundOff); }
 
-void Quelm_HomeController::SoundClick() {
-    if (Quelm_Settings::GetSound() == 1) {
-        soundIgame->sprite = soundOff;
-        Quelm_Settings::SetSound(0);
-        MainAudio::Main()->MuteSound(true);
-    } else {
-        soundIgame->sprite = soundOn;
-        Quelm_Settings::SetSound(1);
-        MainAudio::Main()->MuteSound(false);
-    }
-    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
-}
+void Quelm_HomeController::SoundClick() { MainAudio::FlipSoundSwitch(soundIgame, soundOn, soundOff); }
 
 void Quelm_HomeController::ShowHome() {
     if (S::typePlay == S::TypePlay::Tutorial || S::state == S::State::Waiting || isFading) return;

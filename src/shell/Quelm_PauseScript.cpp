@@ -43,24 +43,9 @@ void Quelm_PauseScript::ShowHome() {
     Quelm_MainCanvasUI::Main()->homeController->ShowHome();
 }
 
-void Quelm_PauseScript::CheckSound() {
-    bool on = Quelm_Settings::GetSound() == 1;
-    soundIgame->sprite = on ? soundOn : soundOff;
-    MainAudio::Main()->MuteSound(!on);
-}
+void Quelm_PauseScript::CheckSound() { MainAudio::ShowSoundSwitch(soundIgame, soundOn, soundOff); }
 
-void Quelm_PauseScript::SoundClick() {
-    if (Quelm_Settings::GetSound() == 1) {
-        soundIgame->sprite = soundOff;
-        Quelm_Settings::SetSound(0);
-        MainAudio::Main()->MuteSound(true);
-    } else {
-        soundIgame->sprite = soundOn;
-        Quelm_Settings::SetSound(1);
-        MainAudio::Main()->MuteSound(false);
-    }
-    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
-}
+void Quelm_PauseScript::SoundClick() { MainAudio::FlipSoundSwitch(soundIgame, soundOn, soundOff); }
 
 void Quelm_PauseScript::Restart() {
     if (Quelm_MainObjControl::Instant()->screenCtr->gridMoving) return;

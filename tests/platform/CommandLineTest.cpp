@@ -91,7 +91,7 @@ TEST(CommandLine, ParsesGoodArgumentsAndNamesWhatIsWrongWithBadOnes) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = CommandLine::Usage("nubra");
-    for (const auto& spec : CommandLine::Table()) EXPECT_NE(usage.find(spec.name), std::string::npos) << spec.name;
+    for (const auto& row : CommandLine::Table()) EXPECT_NE(usage.find(row.name), std::string::npos) << row.name;
 }
 
 namespace {
