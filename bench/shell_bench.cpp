@@ -12,8 +12,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/MainScene.h"
@@ -89,11 +91,18 @@ ChildRun RunExe(const std::vector<std::string>& args, const std::vector<std::str
     int rc = posix_spawn(&pid, NUBRA_EXE, &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (rc != 0) return run;
+    // The child's own peak: VmHWM of its address space, read while it runs. (rusage's maxrss would
+    // also count this benchmark process, whose memory the spawned child shared until its exec.)
     int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    for (;;) {
+        std::ifstream in(statusFile);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmHWM:", 0) == 0) run.maxRssKb = std::max(run.maxRssKb, std::stol(line.substr(6)));
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.maxRssKb = use.ru_maxrss;  // peak resident size (VmHWM) of the child, in KiB
     run.status = status;
     return run;
 }
