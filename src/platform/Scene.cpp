@@ -228,8 +228,9 @@ void Scene::DoLoad(const std::string& name) {
         Log::Error("no scene named " + name);
         return;
     }
-    for (auto& o : objects_)
-        if (!o->persistent_ && !o->transform.parent()) Destroy(o.get());
+    // OnDestroy may create objects: index the list.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->persistent_ && !objects_[i]->transform.parent()) Destroy(objects_[i].get());
     CollectGarbage();
     // Objects of the old scene are gone: free them.
     for (auto& t : tasks_)
