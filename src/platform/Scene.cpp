@@ -270,7 +270,9 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
     // 3. main queue
     MainThread::Drain();
     if (pendingLoad_ && pendingLoad_->allowSceneActivation) {
-        auto op = std::move(pendingLoad_);
+        // Whoever asked for the load may still hold the operation: it lives as long as the scene.
+        finishedLoads_.push_back(std::move(pendingLoad_));
+        AsyncOperation* op = finishedLoads_.back().get();
         DoLoad(op->scene);
         op->isDone = true;
         op->progress = 1;

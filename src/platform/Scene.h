@@ -52,7 +52,7 @@ public:
     // Named scenes: builders registered once, loaded whole (objects not kept across loads are destroyed).
     static void RegisterScene(const std::string& name, std::function<void(Scene&)> builder);
     void LoadScene(const std::string& name);                     // at once
-    AsyncOperation* LoadSceneAsync(const std::string& name);     // replaced at a later frame
+    AsyncOperation* LoadSceneAsync(const std::string& name);     // replaced at a later frame; valid while the scene lives
     const std::string& activeSceneName() const { return sceneName_; }
 
     // Runs builder as one batch: all objects exist before any component wakes.
@@ -116,6 +116,7 @@ private:
     DrawList drawList_;
     std::string sceneName_;
     std::unique_ptr<AsyncOperation> pendingLoad_;
+    std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;
     static inline Scene* s_current = nullptr;
     static std::map<std::string, std::function<void(Scene&)>>& Registry();
 };

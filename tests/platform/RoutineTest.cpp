@@ -255,3 +255,47 @@ TEST(Tweens, ScaleTweenCompletesOnTargetAndYoyoLoopsComeBack) {
     e.Step(2);
     EXPECT_EQ(e.scene.tweens().Count(), 0u);
 }
+
+TEST(SceneLoading, AsyncLoadWaitsForActivationAndKeepsOnlyObjectsMarkedToSurvive) {
+    EngineScene e;
+    struct Marker : Component {
+        int* destroyed = nullptr;
+        void OnDestroy() override { ++*destroyed; }
+    };
+    int destroyedCount = 0, built = 0;
+    Scene::RegisterScene("Second", [&](Scene& s) {
+        ++built;
+        s.CreateObject("second-root");
+    });
+    GameObject *keep = nullptr, *gone = nullptr;
+    std::vector<int> log;
+    e.scene.Build([&](Scene& s) {
+        keep = s.CreateObject("keep");
+        gone = s.CreateObject("gone");
+        gone->AddComponent<Marker>()->destroyed = &destroyedCount;
+        s.CreateObject("gone-child", &gone->transform);
+    });
+    e.scene.DontDestroyOnLoad(keep);
+    keep->AddComponent<Host>()->StartRoutine(Counter(&log, 9, 100));
+    gone->AddComponent<Host>()->StartRoutine(Counter(&log, 8, 100));
+    AsyncOperation* op = e.scene.LoadSceneAsync("Second");
+    e.Step(5);
+    EXPECT_EQ(built, 0);  // activation held back
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NEAR(op->progress, 0.9f, 1e-6);
+    op->allowSceneActivation = true;
+    e.Step();
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(op->isDone);  // the operation outlives the load
+    EXPECT_EQ(e.scene.activeSceneName(), "Second");
+    EXPECT_EQ(destroyedCount, 1);
+    EXPECT_EQ(e.scene.Find("gone"), nullptr);
+    EXPECT_EQ(e.scene.Find("gone-child"), nullptr);
+    EXPECT_EQ(e.scene.Find("keep"), keep);
+    EXPECT_NE(e.scene.Find("second-root"), nullptr);
+    // The survivor's routine goes on; the destroyed object's routine is gone.
+    log.clear();
+    e.Step(2);
+    EXPECT_EQ(log.size(), 2u);
+    for (int v : log) EXPECT_EQ(v / 100, 9);
+}
