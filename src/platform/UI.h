@@ -27,7 +27,7 @@ private:
     static inline std::vector<Canvas*> s_all;
 };
 
-// Every UI object carries one; added by UI::CreateElement. Unity-style anchoring:
+// Every UI object carries one; added by UI::CreateElement. Anchoring:
 // rect size = (anchorMax - anchorMin) * parentSize + sizeDelta; pivot placed at the anchor reference point
 // plus anchoredPosition.
 class RectTransform : public Component {
