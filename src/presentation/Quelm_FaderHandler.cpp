@@ -4,6 +4,7 @@
 #include "presentation/Quelm_FaderHandler.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -69,93 +70,57 @@ Routine Quelm_FaderHandler::StartFade(Callback0 fn) {
     SetActive(false);
 }
 
-// ---- Panel routines, on scaled time
+// ---- Panel routines, on scaled time. Each pair differs only in when fn is called: in the first step,
+// or when the test fails (before the end writes).
+Routine Quelm_FaderHandler::CrossFade(CanvasGroup* group1, CanvasGroup* group2, Callback0 fn, bool fnAtEnd, const char* op) {
+    if (Missing(group1, op, "group1") || Missing(group2, op, "group2")) co_return;
+    group1->alpha = 1;
+    group2->alpha = 0;
+    group2->gameObject->SetActive(true);
+    if (fn && !fnAtEnd) fn();
+    float timer = 0;
+    while (timer <= durationSwich) {
+        timer += Time::deltaTime();
+        group1->alpha = 1 - timer / durationSwich;
+        group2->alpha = timer / durationSwich;
+        co_await NextFrame();
+    }
+    if (fn && fnAtEnd) fn();
+    group1->gameObject->SetActive(false);
+    group1->alpha = 1;
+}
+
+Routine Quelm_FaderHandler::FadePanel(CanvasGroup* group, bool fadeIn, Callback0 fn, bool fnAtEnd, const char* op) {
+    if (Missing(group, op, "group")) co_return;
+    group->alpha = fadeIn ? 0.f : 1.f;
+    if (fadeIn) group->gameObject->SetActive(true);
+    if (fn && !fnAtEnd) fn();
+    float timer = 0;
+    while (timer <= durationSwich) {
+        timer += Time::deltaTime();
+        group->alpha = fadeIn ? timer / durationSwich : 1 - timer / durationSwich;
+        co_await NextFrame();
+    }
+    if (fn && fnAtEnd) fn();
+    if (!fadeIn) group->gameObject->SetActive(false);
+    group->alpha = 1;
+}
+
 Routine Quelm_FaderHandler::StartSwichPanel(CanvasGroup* group1, CanvasGroup* group2, Callback0 fn) {
-    if (Missing(group1, "SwichPanel", "group1") || Missing(group2, "SwichPanel", "group2")) co_return;
-    group1->alpha = 1;
-    group2->alpha = 0;
-    group2->gameObject->SetActive(true);
-    if (fn) fn();
-    float timer = 0;
-    while (timer <= durationSwich) {
-        timer += Time::deltaTime();
-        group1->alpha = 1 - timer / durationSwich;
-        group2->alpha = timer / durationSwich;
-        co_await NextFrame();
-    }
-    group1->gameObject->SetActive(false);
-    group1->alpha = 1;
+    return CrossFade(group1, group2, std::move(fn), false, "SwichPanel");
 }
-
 Routine Quelm_FaderHandler::StartSwichPanelFix(CanvasGroup* group1, CanvasGroup* group2, Callback0 fn) {
-    if (Missing(group1, "SwichPanelFix", "group1") || Missing(group2, "SwichPanelFix", "group2")) co_return;
-    group1->alpha = 1;
-    group2->alpha = 0;
-    group2->gameObject->SetActive(true);
-    float timer = 0;
-    while (timer <= durationSwich) {
-        timer += Time::deltaTime();
-        group1->alpha = 1 - timer / durationSwich;
-        group2->alpha = timer / durationSwich;
-        co_await NextFrame();
-    }
-    if (fn) fn();
-    group1->gameObject->SetActive(false);
-    group1->alpha = 1;
+    return CrossFade(group1, group2, std::move(fn), true, "SwichPanelFix");
 }
-
 Routine Quelm_FaderHandler::StartFadeInPanel(CanvasGroup* group, Callback0 fn) {
-    if (Missing(group, "FadeInPanel", "group")) co_return;
-    group->alpha = 0;
-    group->gameObject->SetActive(true);
-    if (fn) fn();
-    float timer = 0;
-    while (timer <= durationSwich) {
-        timer += Time::deltaTime();
-        group->alpha = timer / durationSwich;
-        co_await NextFrame();
-    }
-    group->alpha = 1;
+    return FadePanel(group, true, std::move(fn), false, "FadeInPanel");
 }
-
 Routine Quelm_FaderHandler::StartFadeInPanelFix(CanvasGroup* group, Callback0 fn) {
-    if (Missing(group, "FadeInPanelFix", "group")) co_return;
-    group->alpha = 0;
-    group->gameObject->SetActive(true);
-    float timer = 0;
-    while (timer <= durationSwich) {
-        timer += Time::deltaTime();
-        group->alpha = timer / durationSwich;
-        co_await NextFrame();
-    }
-    if (fn) fn();
-    group->alpha = 1;
+    return FadePanel(group, true, std::move(fn), true, "FadeInPanelFix");
 }
-
 Routine Quelm_FaderHandler::StartFadeOutPanel(CanvasGroup* group, Callback0 fn) {
-    if (Missing(group, "FadeOutPanel", "group")) co_return;
-    group->alpha = 1;
-    if (fn) fn();
-    float timer = 0;
-    while (timer <= durationSwich) {
-        timer += Time::deltaTime();
-        group->alpha = 1 - timer / durationSwich;
-        co_await NextFrame();
-    }
-    group->gameObject->SetActive(false);
-    group->alpha = 1;
+    return FadePanel(group, false, std::move(fn), false, "FadeOutPanel");
 }
-
 Routine Quelm_FaderHandler::StartFadeOutPanelFix(CanvasGroup* group, Callback0 fn) {
-    if (Missing(group, "FadeOutPanelFix", "group")) co_return;
-    group->alpha = 1;
-    float timer = 0;
-    while (timer <= durationSwich) {
-        timer += Time::deltaTime();
-        group->alpha = 1 - timer / durationSwich;
-        co_await NextFrame();
-    }
-    if (fn) fn();
-    group->gameObject->SetActive(false);
-    group->alpha = 1;
+    return FadePanel(group, false, std::move(fn), true, "FadeOutPanelFix");
 }

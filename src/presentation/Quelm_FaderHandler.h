@@ -44,4 +44,6 @@ private:
     Routine StartFadeInPanelFix(CanvasGroup* group, Callback0 fn);
     Routine StartFadeOutPanel(CanvasGroup* group, Callback0 fn);
     Routine StartFadeOutPanelFix(CanvasGroup* group, Callback0 fn);
+    Routine CrossFade(CanvasGroup* group1, CanvasGroup* group2, Callback0 fn, bool fnAtEnd, const char* op);
+    Routine FadePanel(CanvasGroup* group, bool fadeIn, Callback0 fn, bool fnAtEnd, const char* op);
 };
