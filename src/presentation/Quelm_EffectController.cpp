@@ -171,49 +171,32 @@ void Quelm_EffectController::FadeInCanvasNow(GameObject* object) {
     if (auto* g = Find<Graphic>(object, "FadeInCanvasNow", "UI graphic")) g->color.a = 1;
 }
 
-Routine Quelm_EffectController::FadeInCanvas(GameObject* object, float duration) {
-    auto* g = Find<Graphic>(object, "FadeInCanvas", "UI graphic");
+// The three UI fades: alpha set to from in the first step, then order B on unscaled time, landing on to.
+Routine Quelm_EffectController::FadeCanvas(GameObject* object, float duration, float from, float to, const char* op) {
+    auto* g = Find<Graphic>(object, op, "UI graphic");
     if (!g) co_return;
     const Color c = g->color;
-    g->color = c.WithAlpha(0);
+    g->color = c.WithAlpha(from);
     float elapsed = 0;
     while (elapsed <= duration) {
         elapsed += Time::unscaledDeltaTime();
-        g->color = c.WithAlpha(Mathf::Lerp(0.f, 1.f, elapsed / duration));
+        g->color = c.WithAlpha(Mathf::Lerp(from, to, elapsed / duration));
         co_await NextFrame();
         if (object->destroyed()) co_return;
     }
-    g->color = c.WithAlpha(1);
+    g->color = c.WithAlpha(to);
+}
+
+Routine Quelm_EffectController::FadeInCanvas(GameObject* object, float duration) {
+    return FadeCanvas(object, duration, 0, 1, "FadeInCanvas");
 }
 
 Routine Quelm_EffectController::FadeOutCanvas(GameObject* object, float duration) {
-    auto* g = Find<Graphic>(object, "FadeOutCanvas", "UI graphic");
-    if (!g) co_return;
-    const Color c = g->color;
-    g->color = c.WithAlpha(1);
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        elapsed += Time::unscaledDeltaTime();
-        g->color = c.WithAlpha(Mathf::Lerp(1.f, 0.f, elapsed / duration));
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
-    g->color = c.WithAlpha(0);
+    return FadeCanvas(object, duration, 1, 0, "FadeOutCanvas");
 }
 
 Routine Quelm_EffectController::FadeInCanvasTo(GameObject* object, float duration, float a) {
-    auto* g = Find<Graphic>(object, "FadeInCanvasTo", "UI graphic");
-    if (!g) co_return;
-    const Color c = g->color;
-    g->color = c.WithAlpha(0);
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        elapsed += Time::unscaledDeltaTime();
-        g->color = c.WithAlpha(Mathf::Lerp(0.f, a, elapsed / duration));
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
-    g->color = c.WithAlpha(a);
+    return FadeCanvas(object, duration, 0, a, "FadeInCanvasTo");
 }
 
 Routine Quelm_EffectController::DeActive(GameObject* object, float duration, Callback0 fn) {

@@ -76,5 +76,6 @@ public:
     static Routine RotateLocalZ(GameObject* object, Vector3 to, float duration);
 
 private:
+    static Routine FadeCanvas(GameObject* object, float duration, float from, float to, const char* op);
     static float RandomShakeRange(float range);  // uniform in [-|range|, |range|], both ends possible
 };
