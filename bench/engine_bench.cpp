@@ -25,7 +25,10 @@ Routine Forever(Transform* t) {
     }
 }
 
-void BuildBusyScene(Scene& scene, Sprite* spr) {
+void BuildBusyScene(Scene& scene) {
+    Time::Reset();
+    Screen::Set(1080, 1920);
+    Sprite* spr = Assets::NewSprite(Assets::NewTexture(8, 8), 8);
     scene.Build([&](Scene& s) {
         auto* cam = s.CreateObject("cam")->AddComponent<Camera>();
         cam->orthographicSize = 10;
@@ -42,14 +45,9 @@ void BuildBusyScene(Scene& scene, Sprite* spr) {
 }  // namespace
 
 static void BM_FrameBusySceneNoDraw(benchmark::State& state) {
-    Time::Reset();
-    Screen::Set(1080, 1920);
-    Texture* tex = Assets::NewTexture(8, 8);
-    Sprite* spr = Assets::NewSprite(tex, 8);
     Scene scene;
-    BuildBusyScene(scene, spr);
+    BuildBusyScene(scene);
     scene.drawEnabled = false;
-    std::vector<GameObject*> hosts;
     for (int i = 0; i < 300; ++i) {
         auto* go = scene.CreateObject("host");
         go->AddComponent<Spinner>()->StartRoutine(Forever(&go->transform));
@@ -67,12 +65,8 @@ static void BM_FrameBusySceneNoDraw(benchmark::State& state) {
 BENCHMARK(BM_FrameBusySceneNoDraw)->Unit(benchmark::kMicrosecond);
 
 static void BM_DrawList1000Sprites(benchmark::State& state) {
-    Time::Reset();
-    Screen::Set(1080, 1920);
-    Texture* tex = Assets::NewTexture(8, 8);
-    Sprite* spr = Assets::NewSprite(tex, 8);
     Scene scene;
-    BuildBusyScene(scene, spr);
+    BuildBusyScene(scene);
     for (auto _ : state) {
         scene.BuildDrawList();
         benchmark::DoNotOptimize(scene.drawList().items.data());
