@@ -36,7 +36,6 @@ void SetUV(DrawQuad& q, const Sprite* s, bool flipX, bool flipY) {
     q.uv[3] = {u0, v1};
 }
 
-TextAlign AlignOf(TextAlign a) { return a; }
 }  // namespace
 
 void Renderer2D::Build(DrawList& out) {
@@ -149,8 +148,7 @@ void Renderer2D::BuildUI(DrawList& out) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) {
-        Affine2 root{};
-        VisitUI(c->gameObject, root, 1.f, out, c->sortingOrder);
+        if (c->gameObject->rect()) VisitUI(c->gameObject, c->gameObject->rect()->ScreenMatrix(), 1.f, out, c->sortingOrder);
     }
 }
 
@@ -159,8 +157,8 @@ void Renderer2D::VisitUI(GameObject* go, const Affine2& parent, float alpha, Dra
     if (!go->activeInHierarchy()) return;
     RectTransform* rt = go->rect();
     if (!rt) return;
-    Affine2 m = rt->ScreenMatrix();
-    (void)parent;
+    // The canvas's own matrix arrives as parent; everything below composes down the hierarchy.
+    Affine2 m = go->GetComponent<Canvas>() ? parent : parent * rt->LocalMatrix();
     if (auto* g = go->GetComponent<CanvasGroup>()) alpha *= g->alpha;
     if (alpha <= 0.001f) return;
     const float H = (float)out.height;
@@ -207,7 +205,7 @@ void Renderer2D::VisitUI(GameObject* go, const Affine2& parent, float alpha, Dra
             dt.pixelSize = tx->fontSize * sy;
             dt.color = col;
             dt.bold = tx->bold;
-            dt.align = AlignOf(tx->alignment);
+            dt.align = tx->alignment;
             dt.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
             dt.rotation = -std::atan2(m.b, m.a) * 180.f / Mathf::PI;  // the whole chain's turn
         }

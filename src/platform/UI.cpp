@@ -39,7 +39,7 @@ Rect RectTransform::rect() const {
     return {-pivot.x * w, -pivot.y * h, w, h};
 }
 
-Affine2 RectTransform::CanvasMatrix() const {
+Affine2 RectTransform::LocalMatrix() const {
     if (gameObject->GetComponent<Canvas>()) return Affine2{};
     Transform* p = transform()->parent();
     RectTransform* prt = p ? p->gameObject->rect() : nullptr;
@@ -48,8 +48,14 @@ Affine2 RectTransform::CanvasMatrix() const {
     float ay0 = pr.y + pr.height * anchorMin.y, ay1 = pr.y + pr.height * anchorMax.y;
     Vector2 pos{ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x, ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y};
     const Transform& t = *transform();
-    Affine2 local = Affine2::TRS(pos, t.localEulerAngles.z, {t.localScale.x, t.localScale.y});
-    return prt ? prt->CanvasMatrix() * local : local;
+    return Affine2::TRS(pos, t.localEulerAngles.z, {t.localScale.x, t.localScale.y});
+}
+
+Affine2 RectTransform::CanvasMatrix() const {
+    if (gameObject->GetComponent<Canvas>()) return Affine2{};
+    Transform* p = transform()->parent();
+    RectTransform* prt = p ? p->gameObject->rect() : nullptr;
+    return prt ? prt->CanvasMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 Affine2 RectTransform::ScreenMatrix() const {

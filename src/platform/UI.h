@@ -40,6 +40,7 @@ public:
     void Awake() override;
     Rect rect() const;                    // relative to its own pivot, canvas units
     Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
+    Affine2 LocalMatrix() const;          // own space -> parent's own space
     Affine2 CanvasMatrix() const;         // own space -> canvas units
     Affine2 ScreenMatrix() const;         // own space -> screen pixels (origin bottom-left)
     bool ContainsScreenPoint(Vector2 screen) const;
