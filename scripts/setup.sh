@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only when one is missing.
+#   setup.sh play   what building and running the game needs
+#   setup.sh test   that, and what the tests, benchmarks and package checks need (the default)
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-      libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+      libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core)
+test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev)
+pkgs=("${play[@]}")
+[ "${1:-test}" = "play" ] || pkgs+=("${test[@]}")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "content/AppIcon.h"
 #include "content/LoadingScene.h"
 #include "content/MainScene.h"
 #include "platform/Application.h"
@@ -103,6 +105,16 @@ std::string DefaultDataDir() {
     return dir;
 }
 
+// Without a display SDL would fall back to a driver that shows nothing, and the game would run unseen.
+// A driver asked for by name (SDL_VIDEODRIVER, for instance kmsdrm on a console) is the player's choice.
+bool HasDisplay() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* s = std::getenv(v);
+        if (s && *s) return true;
+    }
+    return false;
+}
+
 uint32_t ClockSeed() {
     auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     return (uint32_t)(ns ^ (ns >> 32));
@@ -121,6 +133,7 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     }
     auto sdl = std::make_unique<SdlBackend>(config);
     if (!sdl->ok()) return nullptr;
+    sdl->SetIcon(Art::AppIcon(128));
     return sdl;
 }
 }  // namespace
@@ -135,6 +148,14 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(CommandLine::Usage("nubra").c_str(), stdout);
         return 0;
+    }
+    if (opt.version) {
+        std::printf("nubra %s\n", NUBRA_VERSION);
+        return 0;
+    }
+    if (!opt.headless && opt.screenshot.empty() && !HasDisplay()) {
+        std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
+        return 1;
     }
     // A screenshot run has no window to close; an auto-played one ends with its games.
     if (!opt.screenshot.empty() && opt.frames == 0 && !(opt.autoplay && opt.games > 0)) opt.frames = kScreenshotFrames;

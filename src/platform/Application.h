@@ -28,7 +28,8 @@ public:
     static void Quit() { s_quit = true; }
     static bool quitRequested() { return s_quit; }
     static void ResetQuit() { s_quit = false; }
-    // Opens an address in the browser: only http, https and store schemes, never through a shell.
+    // Opens an address in the browser: only http, https, store schemes and file:// addresses of the
+    // game's own files (GameFiles), never through a shell.
     // Returns false (and logs) for anything else. Tests may replace the opener.
     static bool OpenURL(const std::string& url);
     static void SetUrlOpener(std::function<bool(const std::string&)> opener) { s_opener = std::move(opener); }

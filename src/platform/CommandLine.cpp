@@ -23,7 +23,8 @@ Apply Text(std::string Options::*field) {
 
 template <class T> std::string Expected(T lo, T hi) {
     const char* kind = std::is_integral_v<T> ? "a whole number" : "a number";
-    if (hi == std::numeric_limits<T>::max()) return std::string("expected ") + kind + " >= " + std::to_string(lo);
+    // An open top is only worth saying for signed counts; an unsigned range is given whole.
+    if (std::is_signed_v<T> && hi == std::numeric_limits<T>::max()) return std::string("expected ") + kind + " >= " + std::to_string(lo);
     return std::string("expected ") + kind + " from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
@@ -75,6 +76,7 @@ const CommandLine::Row* Find(const std::string& name) {
 const std::vector<CommandLine::Row>& CommandLine::Table() {
     static const std::vector<Row> table = {
         {"--help", nullptr, "show this list and exit", Flag(&Options::help)},
+        {"--version", nullptr, "print the version and exit", Flag(&Options::version)},
         {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no display needed)",
          Flag(&Options::headless)},
         {"--frames", "N", "stop after N frames", Number(&Options::frames, 1L)},

@@ -11,6 +11,7 @@ class CommandLine {
 public:
     struct Options {
         bool help = false;
+        bool version = false;
         bool headless = false;         // no window: the deterministic backend
         long frames = 0;               // stop after this many frames; 0 = no limit
         std::string dataDir;           // empty: SDL's per-user preference path

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/Application.h"
+#include "platform/GameFiles.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -76,7 +77,7 @@ void MainThread::Drain() {
 // ---- Application
 bool Application::IsOpenableUrl(const std::string& url) {
     static const char* schemes[] = {"http://", "https://", "market://", "itms-apps://"};
-    bool ok = false;
+    bool ok = GameFiles::Owns(url);  // file:// only for what ships with the game
     for (const char* s : schemes)
         if (url.rfind(s, 0) == 0 && url.size() > std::char_traits<char>::length(s)) ok = true;
     if (!ok) return false;
@@ -86,7 +87,7 @@ bool Application::IsOpenableUrl(const std::string& url) {
 }
 bool Application::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warn("OpenURL refused (not an http, https or store address): " + url.substr(0, 200));
+        Log::Warn("OpenURL refused (not an http, https or store address, nor a file of the game): " + url.substr(0, 200));
         return false;
     }
     s_opened.push_back(url);

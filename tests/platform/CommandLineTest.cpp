@@ -74,6 +74,7 @@ TEST(CommandLine, ParsesGoodArgumentsAndNamesWhatIsWrongWithBadOnes) {
         {{"--frames", "99999999999999999999999"}, "is not valid"},
         {{"--seed", "4294967296"}, "--seed: '4294967296' is not valid"},
         {{"--seed", "-1"}, "--seed: '-1' is not valid"},
+        {{"--seed", "x"}, "from 0 to 4294967295"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--headless", "--screenshot", "x.png"}, "cannot be combined"},
     };
@@ -97,7 +98,7 @@ TEST(CommandLine, HelpListsEveryOption) {
 namespace {
 // Runs the built executable with no display, its stderr kept in a file; returns the exit status.
 int RunNubra(const std::vector<std::string>& args, const std::string& errFile,
-             const std::vector<std::string>& extraEnv = {}) {
+             const std::vector<std::string>& extraEnv = {}, const std::string& outFile = "/dev/null") {
     std::vector<std::string> argvS{NUBRA_EXE};
     argvS.insert(argvS.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -107,7 +108,8 @@ int RunNubra(const std::vector<std::string>& args, const std::string& errFile,
     std::vector<std::string> envS;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0)
+            continue;
         envS.push_back(v);
     }
     envS.push_back("SDL_AUDIODRIVER=dummy");
@@ -119,7 +121,7 @@ int RunNubra(const std::vector<std::string>& args, const std::string& errFile,
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
@@ -157,5 +159,22 @@ TEST(NubraExecutable, RunsHeadlessWithoutADisplayAndRefusesUnknownOptions) {
     EXPECT_EQ(RunNubra({"--bogus"}, err), 2);
     EXPECT_NE(ReadAll(err).find("unknown option '--bogus'"), std::string::npos) << ReadAll(err);
     EXPECT_EQ(RunNubra({"--frames", "x"}, err), 2);
+    fs::remove_all(dir);
+}
+
+TEST(NubraExecutable, SaysWhatItIsAndWhyItCannotStart) {
+    namespace fs = std::filesystem;
+    std::string dir = FreshDir("exe-msg");
+    std::string err = dir + "/stderr.txt", out = dir + "/stdout.txt";
+
+    EXPECT_EQ(RunNubra({"--version"}, err, {}, out), 0) << ReadAll(err);
+    EXPECT_EQ(ReadAll(out).rfind("nubra ", 0), 0u) << ReadAll(out);
+    EXPECT_GT(ReadAll(out).size(), std::string("nubra \n").size()) << "a version number follows the name";
+
+    // No DISPLAY, no WAYLAND_DISPLAY (RunNubra drops both) and no driver asked for: a window would be
+    // invisible, so the game refuses instead of running unseen.
+    EXPECT_EQ(RunNubra({"--data-dir", dir + "/data"}, err), 1);
+    EXPECT_NE(ReadAll(err).find("no display found; use --headless or set DISPLAY"), std::string::npos) << ReadAll(err);
+    EXPECT_FALSE(fs::exists(dir + "/data/prefs.json")) << "nothing is started or stored before the refusal";
     fs::remove_all(dir);
 }

@@ -159,6 +159,15 @@ void SdlBackend::ToggleFullscreen() {
     RefreshSize();
 }
 
+void SdlBackend::SetIcon(const Texture& icon) {
+    if (!window_ || config_.offscreen || icon.width <= 0 || icon.pixels.size() < (size_t)icon.width * icon.height) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(icon.pixels.data()), icon.width, icon.height,
+                                                        32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window_, s);  // SDL copies the pixels
+    SDL_FreeSurface(s);
+}
+
 // ---- Frame pacing and events
 // Frames follow a schedule of exact 1/rate steps, so over any stretch the rate stays at most the target.
 // A frame may start up to a small slack early when vsync is on: the present has then already waited for

@@ -50,6 +50,8 @@ public:
     void KeepFrames(bool keep) { keepFrames_ = keep; }
     bool offscreen() const { return config_.offscreen; }
     void ToggleFullscreen();
+    // The window's icon (title bar, task switcher); RGBA pixels, row 0 at the top.
+    void SetIcon(const Texture& icon);
 
 private:
     struct CachedTexture {

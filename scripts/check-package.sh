@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package from build/, unpacks it into a fresh root and runs the game from there:
+# its version, a headless auto-played game, and the window started the way the desktop starts it
+# (the .desktop file's Exec line, under a virtual display).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+(cd build && cpack -G DEB -B "$tmp/pkg" >/dev/null 2>"$tmp/cpack.txt") || { cat "$tmp/cpack.txt" >&2; exit 1; }
+deb=$(ls "$tmp"/pkg/nubra_*.deb)
+echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KB)"
+dpkg-deb --info "$deb" | grep -E '^ (Depends|Section):'
+# Every library the game links must be in its dependencies, so a clean machine gets them with it.
+deps=$(dpkg-deb --field "$deb" Depends)
+for lib in $(objdump -p build/nubra | awk '/NEEDED/ {print $2}'); do
+  pkg=$(dpkg -S "$("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk -v l="$lib" '$1 == l {print $NF; exit}')" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  [ -n "$pkg" ] || continue
+  echo "$deps" | grep -q "$pkg" || { echo "package: $pkg ($lib) missing from Depends: $deps" >&2; exit 1; }
+done
+dpkg -x "$deb" "$tmp/root"
+exe=$tmp/root/usr/bin/nubra
+"$exe" --version
+"$exe" --headless --autoplay --games 1 --time-scale 100 --seed 1 --data-dir "$tmp/data" | tail -n 1
+desktop=$(ls "$tmp"/root/usr/share/applications/*.desktop)
+cmd=$(sed -n 's/^Exec=//p' "$desktop")
+cmd=${cmd/#nubra/$exe}
+SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a $cmd --frames 120 --data-dir "$tmp/data-window"
+echo "package: ok"

@@ -1,0 +1,11 @@
+#pragma once
+// The game's icon (window, desktop, package), put together from the game's own sprites: a corner of
+// the board with a few blocks on the dark panel. Made at the asked size, so no size is a blurred copy
+// of another.
+#include "platform/Graphics.h"
+
+namespace Art {
+// size x size px (clamped to 16..1024), opaque inside its rounded outline, transparent outside.
+// A new texture on each call; the caller keeps it.
+Texture AppIcon(int size);
+}  // namespace Art
