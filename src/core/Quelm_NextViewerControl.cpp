@@ -11,6 +11,7 @@
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainState.h"
 
 void Quelm_NextViewerControl::Preload() {
     listUnit0.clear();
@@ -123,6 +124,8 @@ void Quelm_NextViewerControl::CheckUpdateNewPattem() {
 }
 
 void Quelm_NextViewerControl::CheckHelp() {
+    // The lesson shows its own glow on each step's target and keeps it until the step is done.
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) return;
     auto playable = [&](int k) { return listView[(size_t)k]->state == Quelm_NextViewer::State::Show; };
     auto single = [&](int k) { return playable(k) && !listView[(size_t)k]->ValidMoreThanOne(); };
     Quelm_ShowHelpCtr* help = Quelm_MainObjControl::Instant()->helpCtr;

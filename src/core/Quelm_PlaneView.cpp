@@ -1,5 +1,7 @@
 #include "core/Quelm_PlaneView.h"
 
+#include <algorithm>
+
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_GameConst.h"
 #include "core/Quelm_GroundView.h"
@@ -60,6 +62,18 @@ void Quelm_PlaneView::SetPattem(const std::vector<Quelm_BrickCubeUnit*>& piece, 
         listBlockLocalPos[i] = (p - Vector2{x, y}) / viewScale;
         cell->SetShadowDropBlock(true);
     }
+    mouseGrab_ = !isAuto && Input::pointerIsMouse();
+    if (mouseGrab_) {
+        // The tray shows the piece at viewScale: a point g from the slot centre is g / viewScale at full
+        // size. A press beside the piece holds it by its nearest edge.
+        Vector2 g = (camera->ScreenToWorldPoint(Input::mousePosition()).xy() - Vector2{x, y}) / viewScale;
+        Vector2 lo = listBlockLocalPos.empty() ? Vector2{} : listBlockLocalPos[0], hi = lo;
+        for (const Vector2& q : listBlockLocalPos) {
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        grabOffset_ = {std::clamp(g.x, lo.x - 0.5f, hi.x + 0.5f), std::clamp(g.y, lo.y - 0.5f, hi.y + 0.5f)};
+    }
     if (ScaleUpAnim && isScaling) StopRoutine(ScaleUpAnim);
     ScaleUpAnim = StartRoutine(ScaleUpBlock());
     Quelm_MainObjControl::Instant()->helpCtr->HideAllBlock();
@@ -68,6 +82,7 @@ void Quelm_PlaneView::SetPattem(const std::vector<Quelm_BrickCubeUnit*>& piece, 
 Vector2 Quelm_PlaneView::GetFixedMousePos() const {
     if (isAuto) return faceMousePos;
     Vector2 p = camera->ScreenToWorldPoint(Input::mousePosition()).xy();
+    if (mouseGrab_) return p - grabOffset_;
     return p + Vector2{0, distanceTouch};
 }
 

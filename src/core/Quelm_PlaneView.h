@@ -68,4 +68,8 @@ public:
 private:
     // Counts pick-ups; a delayed hand-back of one drag must not touch the cells of a later one.
     uint64_t dragId_ = 0;
+    // With a mouse the piece is held where it was taken (grabOffset_, full-size units from the drag
+    // point); a finger would hide it, so with touch it is held distanceTouch above instead.
+    bool mouseGrab_ = false;
+    Vector2 grabOffset_;
 };

@@ -7,6 +7,7 @@ struct FrameInput {
     bool pointerHeld = false;   // held at the end of the frame
     Vector2 pointer;            // last known position
     bool back = false;          // back key (Escape) pressed this frame
+    bool mouse = false;         // the pointer is a mouse, not a finger (as far as the backend knows)
 };
 
 // The game's view of input for the current frame (one pointer: mouse and touch are the same).
@@ -17,6 +18,7 @@ public:
     static bool GetMouseButton(int button = 0) { return button == 0 && (s_frame.pointerHeld || s_frame.pointerDown); }
     static Vector3 mousePosition() { return {s_frame.pointer.x, s_frame.pointer.y, 0}; }
     static bool GetBackKeyDown() { return s_frame.back; }
+    static bool pointerIsMouse() { return s_frame.mouse; }
     static const FrameInput& Frame() { return s_frame; }
     static void SetFrame(const FrameInput& f) { s_frame = f; }  // engine side, once per frame
 

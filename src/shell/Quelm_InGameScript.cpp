@@ -55,6 +55,7 @@ void Quelm_InGameScript::ResetScore() {
 void Quelm_InGameScript::ResetBest() {
     bestInt = 0;
     Quelm_Settings::SetBest(0);
+    ShowBest(0);  // the lesson's count-ups raised the shown best; it must not keep their number
 }
 
 void Quelm_InGameScript::SetScoreContinue(int32_t value) {

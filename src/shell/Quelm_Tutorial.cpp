@@ -96,7 +96,10 @@ void Quelm_Tutorial::OpenStep(Types type, int slotIndex, int32_t rotate, int32_t
     slot->SetPattem(piece, type, rotate);
     slot->state = Quelm_NextViewer::State::Show;
     reg->planeViewCrt->cellTutAcepted = Vec2(r, c);
-    reg->helpCtr->ShowHelp(slot->listBlock, (float)c, (float)r);
+    stepSlot_ = slotIndex;
+    stepRow_ = r;
+    stepCol_ = c;
+    ShowStepHelp();
     if (finger) finger->SetActive(true);
     fingerStart_ = at.xy();
     fingerTarget_ = handTarget;
@@ -196,8 +199,19 @@ void Quelm_Tutorial::StopFinger() {
     if (finger) finger->SetActive(false);
 }
 
+void Quelm_Tutorial::ShowStepHelp() {
+    Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
+    if (stepSlot_ < 0) return;
+    Quelm_NextViewer* slot = reg->nextViewerCtr->listView[(size_t)stepSlot_];
+    if (slot->listBlock.empty()) return;
+    reg->helpCtr->HideAllBlock();
+    reg->helpCtr->ShowHelp(slot->listBlock, (float)stepCol_, (float)stepRow_);
+}
+
 void Quelm_Tutorial::StartFinger() {
     if (!FingerMove) return;
+    // The piece came back: the text still says "drag it to the glow", so the glow comes back with the hand.
+    ShowStepHelp();
     if (finger) finger->SetActive(true);
     StopRoutine(FingerMove);
     FingerMove = StartRoutine(StartMoveFinger(fingerStart_, fingerTarget_));

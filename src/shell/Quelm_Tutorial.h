@@ -52,6 +52,9 @@ private:
     Quelm_Grid* grid = nullptr;
     RoutineRef FingerMove;
     Vector2 fingerStart_, fingerTarget_;
+    void ShowStepHelp();  // the glow on the current step's target
+    int stepSlot_ = -1;   // the current step's slot and target place; -1 before the first step
+    int32_t stepRow_ = 0, stepCol_ = 0;
     Vector3 normalScale{0.8f, 0.8f, 1};
     Vector3 smallScale{0.66f, 0.66f, 1};
 };

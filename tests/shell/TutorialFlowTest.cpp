@@ -6,6 +6,7 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
+#include "core/Quelm_ShowHelpCtr.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainObjControl.h"
@@ -22,6 +23,7 @@ TestGame::Options FirstLaunch() {
 }
 
 GameObject* Finger() { return Quelm_MainObjControl::Instant()->tutorial->finger; }
+const std::vector<GameObject*>& Glow() { return Quelm_MainObjControl::Instant()->helpCtr->listBlockActive; }
 
 struct Placement {
     int slot, row, col;
@@ -45,12 +47,19 @@ TEST(Tutorial, FirstLaunchTeachesSixPlacementsThenPlaysOnNormallyOnTheClearedBoa
     EXPECT_EQ(State(), St::Ingame);
     EXPECT_FALSE(Shown(game, "Pause"));
 
-    // A drop anywhere but on the target goes back to the tray, and the hand points again.
-    game.DragSlotTo(1, 3, 3);
-    game.StepSeconds(0.5f);
-    EXPECT_EQ(game.grid()->Cell(3, 3), nullptr);
-    EXPECT_EQ(game.slot(1)->state, SlotState::Show);
-    EXPECT_TRUE(Finger()->activeSelf());
+    // A drop anywhere but on the target goes back to the tray, and the hand and the glow point again.
+    ASSERT_EQ(Glow().size(), 1u);
+    EXPECT_EQ(Glow()[0]->transform.position().xy(), game.grid()->PlacePosition(3, 4));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        game.DragSlotTo(1, 3, 3);
+        game.StepSeconds(0.5f);
+        EXPECT_EQ(game.grid()->Cell(3, 3), nullptr);
+        EXPECT_EQ(game.slot(1)->state, SlotState::Show);
+        EXPECT_TRUE(Finger()->activeSelf());
+        ASSERT_EQ(Glow().size(), 1u) << "attempt " << attempt << ": one glow on the target, no more";
+        EXPECT_TRUE(Glow()[0]->activeSelf());
+        EXPECT_EQ(Glow()[0]->transform.position().xy(), game.grid()->PlacePosition(3, 4));
+    }
 
     int before = 0;
     for (int i = 0; i < 6; ++i) {
@@ -70,6 +79,8 @@ TEST(Tutorial, FirstLaunchTeachesSixPlacementsThenPlaysOnNormallyOnTheClearedBoa
     EXPECT_FALSE(InTutorial());
     EXPECT_EQ(game.hud()->scoreInt, 0);
     EXPECT_EQ(game.hud()->bestInt, 0);
+    EXPECT_EQ(game.hud()->bestTxt->text, "0") << "the best on screen reads what is stored";
+    EXPECT_EQ(game.hud()->scoreTxt->text, "0");
     EXPECT_EQ(Quelm_Settings::GetBest(), 0);
     EXPECT_EQ(game.CellCount(), 0);
     EXPECT_FALSE(Shown(game, "TutorialBlur"));
@@ -82,6 +93,8 @@ TEST(Tutorial, FirstLaunchTeachesSixPlacementsThenPlaysOnNormallyOnTheClearedBoa
     Vec2 at = game.grid()->GetPlacePattem(game.slot(0)->listBlock);
     game.DragSlotTo(0, at.R, at.C);
     EXPECT_GT(game.hud()->scoreInt, 0);
+    game.StepSeconds(2.f);  // the count-up: the best follows the score up from 0
+    EXPECT_EQ(game.hud()->bestTxt->text, std::to_string(game.hud()->scoreInt));
     EXPECT_EQ(Quelm_Settings::GetTimePlay(), 1);
 
     // The next launch is a normal game.
@@ -102,6 +115,7 @@ TEST(Tutorial, SkipDuringAWaitOpensNoFurtherBoardAndStartsAFreshNormalGame) {
     EXPECT_EQ(game.CellCount(), 0);
     EXPECT_EQ(game.hud()->scoreInt, 0);
     EXPECT_EQ(game.hud()->bestInt, 0);
+    EXPECT_EQ(game.hud()->bestTxt->text, "0");
     EXPECT_EQ(Quelm_Settings::GetBest(), 0);
     EXPECT_EQ(Quelm_Settings::GetTimePlay(), 2);
     EXPECT_FALSE(Shown(game, "Skip"));

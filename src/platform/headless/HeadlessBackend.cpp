@@ -31,6 +31,7 @@ double HeadlessBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     }
     input.pointer = pointer_;
     input.pointerHeld = held_;
+    input.mouse = mouse;
     return frameTime;
 }
 

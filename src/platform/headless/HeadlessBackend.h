@@ -27,6 +27,7 @@ public:
     bool pendingInput() const { return !queue_.empty(); }
 
     double frameTime = 1.0 / 60.0;
+    bool mouse = false;  // the scripted pointer is a mouse; by default a finger
     DrawList last;  // the last presented draw list
     long presented = 0;
 

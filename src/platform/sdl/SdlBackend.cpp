@@ -259,6 +259,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
         }
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            input_.mouse = true;
             PointerPress(e.button.x, e.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
@@ -274,6 +275,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
             if (held_ || fingerDown_) break;  // one pointer: a second finger or a held mouse wins nothing
             fingerDown_ = true;
             finger_ = e.tfinger.fingerId;
+            input_.mouse = false;
             PointerPress(e.tfinger.x * winW_, e.tfinger.y * winH_);
             break;
         case SDL_FINGERMOTION:
