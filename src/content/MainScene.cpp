@@ -21,6 +21,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
+#include "presentation/FitToView.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
 #include "shell/MainAudio.h"
@@ -41,6 +42,9 @@ constexpr float kCameraY = 3.5f;
 // The smallest camera: 16.8 units of height, so a 3:4 screen keeps score, board and tray in view.
 constexpr float kCameraSizeMin = 8.4f;
 constexpr float kSlotScale = 0.5f;
+// The world backdrop's gradient runs over this many units; a 9:16 screen sees 2 x the reference size of it.
+constexpr float kBackdropSpan = 40;
+constexpr float kReferenceCameraSize = (1.2f + 9) / (2 * 0.5625f);
 
 // Sorting orders of the world, back to front.
 enum Layer : int {
@@ -122,9 +126,13 @@ Camera* BuildCamera(Scene& s) {
     auto* cam = go->AddComponent<Camera>();
     cam->orthographicSize = 9;
     cam->backgroundColor = Art::Theme::BackgroundBottom;
-    SpriteRenderer* back = AddSprite(s, "Backdrop", Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256),
-                                     {kBoardCentre, kCameraY, 0}, LayerBackdrop);
-    SizeTo(back, {40, 40});
+    // Sized to the view, it shows the middle of the screen gradient that a 9:16 view always showed.
+    const float shown = 2 * kReferenceCameraSize / kBackdropSpan, from = 0.5f - shown / 2;
+    Color top = Mathf::Lerp(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, from);
+    Color bottom = Mathf::Lerp(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, from + shown);
+    SpriteRenderer* back = AddSprite(s, "Backdrop", Art::Gradient(top, bottom, 256), {kBoardCentre, kCameraY, 0},
+                                     LayerBackdrop);
+    back->gameObject->AddComponent<FitToView>();
     return cam;
 }
 

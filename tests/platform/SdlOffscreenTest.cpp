@@ -172,3 +172,47 @@ TEST_F(SdlOffscreen, TextIsDrawnInsideItsBoxInItsColourAndTheFrameSavesAsPng) {
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
+
+// What lies under a full-window quad is skipped only when that quad hides it: a red quad under each
+// covering quad below shows exactly where the covering one lets it through.
+TEST_F(SdlOffscreen, ItemsUnderAFullWindowQuadShowWhereverItLetsThemThrough) {
+    Texture opaque(2, 2, Color32::From({0, 0, 1, 1}));
+    opaque.smooth = false;
+    Texture holed(2, 2, Color32::From({0, 0, 1, 1}));
+    holed.smooth = false;
+    holed.SetPixel(0, 0, Color32{0, 0, 0, 0});
+    struct Case {
+        const char* name;
+        DrawItem cover;
+        Color32 atTopLeft, atCentre;
+    };
+    const Color32 kHalfRed{128, 0, 0, 255}, kBlueOver{0, 0, 255, 255};
+    std::vector<Case> cases = {
+        {"opaque plain", Quad(0, 0, kSize, kSize, {0, 0, 1, 1}), kBlueOver, kBlueOver},
+        {"half transparent", Quad(0, 0, kSize, kSize, {0, 0, 0, 0.5f}), kHalfRed, kHalfRed},
+        {"opaque texture", Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, &opaque), kBlueOver, kBlueOver},
+        {"texture with a hole", Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, &holed), kRed, kBlueOver},
+        {"two pixels short of the left edge", Quad(2, 0, kSize, kSize, {0, 0, 1, 1}), kRed, kBlueOver},
+    };
+    for (const Case& c : cases) {
+        list.items = {Quad(0, 0, kSize, kSize, {1, 0, 0, 1}), c.cover};
+        Draw();
+        EXPECT_TRUE(Near(At(0, 0), c.atTopLeft, 4)) << c.name;
+        EXPECT_TRUE(Near(At(48, 48), c.atCentre, 4)) << c.name;
+    }
+    // A texture that gains a hole after it was seen opaque is looked at again.
+    list.items = {Quad(0, 0, kSize, kSize, {1, 0, 0, 1}), Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, &opaque)};
+    Draw();
+    opaque.SetPixel(0, 0, Color32{0, 0, 0, 0});
+    opaque.Apply();
+    Draw();
+    EXPECT_TRUE(Near(At(0, 0), kRed));
+}
+
+TEST_F(SdlOffscreen, QuadsAndTextOutsideTheWindowAreLeftOutAndThoseAcrossItsEdgeDrawn) {
+    list.items = {Quad(-40, 10, -8, 30, {1, 0, 0, 1}), Quad(kSize + 1, 0, kSize + 9, 9, {1, 0, 0, 1}),
+                  Quad(-10, 40, 10, 60, {0, 1, 0, 1})};
+    Draw();
+    EXPECT_TRUE(Near(At(4, 50), kGreen)) << "a quad across the edge is drawn";
+    EXPECT_TRUE(Near(At(1, 20), kBlack));
+}

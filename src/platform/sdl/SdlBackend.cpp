@@ -376,6 +376,61 @@ SDL_Texture* SdlBackend::Upload(const Texture* t, bool grey) {
     return c.grey;
 }
 
+bool SdlBackend::OffScreen(const DrawItem& item) const {
+    float x0, y0, x1, y1;
+    if (item.kind == DrawItem::Kind::Quad) {
+        const DrawQuad& q = item.quad;
+        x0 = x1 = q.corner[0].x;
+        y0 = y1 = q.corner[0].y;
+        for (const Vector2& c : q.corner) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+    } else {
+        // Text may be rotated about its box centre and overflow its box: keep a margin of the box's size.
+        const Rect& b = item.text.box;
+        float m = std::max(b.width, b.height) + item.text.pixelSize;
+        x0 = b.x - m, y0 = b.y - m, x1 = b.x + b.width + m, y1 = b.y + b.height + m;
+    }
+    return x1 < 0 || y1 < 0 || x0 > drawW_ || y0 > drawH_;
+}
+
+// True when every texel of t is opaque; worked out once per version of its pixels.
+bool SdlBackend::Opaque(const Texture* t) {
+    OpacityMemo& m = opacity_[t];
+    if (m.known && m.version == t->version && m.data == t->pixels.data()) return m.opaque;
+    m.known = true;
+    m.version = t->version;
+    m.data = t->pixels.data();
+    m.opaque = !t->pixels.empty() &&
+               std::all_of(t->pixels.begin(), t->pixels.end(), [](const Color32& p) { return p.a == 255; });
+    return m.opaque;
+}
+
+size_t SdlBackend::FirstVisibleItem(const DrawList& list) {
+    const float tol = 0.49f;  // pixel centres lie half a pixel in: a quad this close to the edge still covers it
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& item = list.items[i];
+        if (item.kind != DrawItem::Kind::Quad) continue;
+        const DrawQuad& q = item.quad;
+        // Axis-aligned, corners in draw order, covering the whole drawable.
+        bool aligned = q.corner[0].y == q.corner[1].y && q.corner[2].y == q.corner[3].y &&
+                       q.corner[0].x == q.corner[3].x && q.corner[1].x == q.corner[2].x;
+        if (!aligned) continue;
+        float x0 = std::min(q.corner[0].x, q.corner[1].x), x1 = std::max(q.corner[0].x, q.corner[1].x);
+        float y0 = std::min(q.corner[0].y, q.corner[3].y), y1 = std::max(q.corner[0].y, q.corner[3].y);
+        if (x0 > tol || y0 > tol || x1 < drawW_ - tol || y1 < drawH_ - tol) continue;
+        bool opaque = true;
+        for (const Color& c : q.color) opaque = opaque && ToByte(c.a) == 255;
+        if (opaque && q.texture) {
+            for (const Vector2& uv : q.uv) opaque = opaque && uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
+            opaque = opaque && Opaque(q.texture);
+        }
+        if (opaque) return i;
+    }
+    return 0;
+}
+
 void SdlBackend::FlushQuads(SDL_Texture* tex) {
     if (verts_.empty()) return;
     SDL_RenderGeometry(renderer_, tex, verts_.data(), (int)verts_.size(), indices_.data(), (int)indices_.size());
@@ -386,11 +441,17 @@ void SdlBackend::FlushQuads(SDL_Texture* tex) {
 // The grey-out is done without shaders: a world quad mixes its tint toward grey, and a textured one is
 // drawn with a grey copy of its texture laid over the original at the grey-out's strength (the
 // original alone at 0, the copy alone at 1).
+// Only what can be seen is drawn: items wholly outside the drawable are skipped, and so is everything
+// beneath the last opaque quad that covers the whole drawable (the clear included), so a full-screen
+// backdrop or panel costs one layer of pixels, not one per layer stacked under it.
 void SdlBackend::Present(const DrawList& list) {
     if (!renderer_) return;
-    const Color& cc = list.clearColor;
-    SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
-    SDL_RenderClear(renderer_);
+    const size_t first = FirstVisibleItem(list);
+    if (first == 0) {
+        const Color& cc = list.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     const float grey = std::clamp(list.grayscale, 0.f, 1.f);
 
     SDL_Texture* batch = nullptr;
@@ -410,7 +471,9 @@ void SdlBackend::Present(const DrawList& list) {
         for (int i : idx) indices_.push_back(base + i);
     };
 
-    for (const DrawItem& item : list.items) {
+    for (size_t i = first; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (OffScreen(item)) continue;
         bool world = !item.ui;
         float g = world ? grey : 0.f;
         if (item.kind == DrawItem::Kind::Quad) {

@@ -73,6 +73,9 @@ private:
     void WaitForFrameSlot();
     SDL_Texture* Upload(const Texture* t, bool grey);
     void FlushQuads(SDL_Texture* tex);
+    bool OffScreen(const DrawItem& item) const;
+    bool Opaque(const Texture* t);
+    size_t FirstVisibleItem(const DrawList& list);  // index of the last item that hides all before it
     void GoBackground(BackendEvents& events);
     void GoForeground(BackendEvents& events);
 
@@ -87,6 +90,12 @@ private:
     std::unique_ptr<SdlTextRenderer> text_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unordered_map<const Texture*, CachedTexture> textures_;
+    struct OpacityMemo {
+        bool known = false, opaque = false;
+        uint32_t version = 0;
+        const void* data = nullptr;
+    };
+    std::unordered_map<const Texture*, OpacityMemo> opacity_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 

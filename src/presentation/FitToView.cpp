@@ -1,0 +1,18 @@
+#include "presentation/FitToView.h"
+
+#include "platform/Graphics.h"
+
+void FitToView::Apply() {
+    Camera* cam = Camera::main();
+    auto* sr = GetComponent<SpriteRenderer>();
+    if (!cam || !sr || !sr->sprite) return;
+    float size = cam->orthographicSize, aspect = cam->aspect();
+    Vector3 c = cam->transform()->position();
+    if (size == fittedSize_ && aspect == fittedAspect_ && c.x == fittedAt_.x && c.y == fittedAt_.y) return;
+    fittedSize_ = size;
+    fittedAspect_ = aspect;
+    fittedAt_ = c;
+    Vector2 ws = sr->sprite->worldSize();
+    transform()->SetPosition({c.x, c.y, transform()->position().z});
+    transform()->localScale = {2 * size * aspect / ws.x, 2 * size / ws.y, 1};
+}
