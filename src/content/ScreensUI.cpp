@@ -11,6 +11,8 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/CanvasExpand.h"
+#include "presentation/PlayColumn.h"
+#include "presentation/SwitchLook.h"
 #include "presentation/KeepCamvas.h"
 #include "presentation/Quelm_CupShaker.h"
 #include "presentation/Quelm_FaderHandler.h"
@@ -139,10 +141,31 @@ Button* Round(Scene& s, const std::string& name, Transform* parent, Art::Icon ic
 // A round button with a caption under it.
 Button* RoundCaptioned(Scene& s, const std::string& name, Transform* parent, Art::Icon icon, const std::string& caption,
                        const Look& look, Vector2 pos, float diameter, std::function<void()> fn,
-                       Image** iconOut = nullptr) {
+                       Image** iconOut = nullptr, Text** captionOut = nullptr) {
     Button* b = Round(s, name, parent, icon, look, kCentre, pos, diameter, std::move(fn), iconOut);
-    Label(s, name + "Caption", parent, caption, 38, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 40}, {260, 60});
+    Text* t = Label(s, name + "Caption", parent, caption, 38, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 40}, {260, 60});
+    if (captionOut) *captionOut = t;
     return b;
+}
+
+// The sound switch: bright with "Sound on", quiet with "Sound off" (the shell sets which).
+Image* SoundSwitch(Scene& s, Transform* parent, Vector2 pos, float diameter, std::function<void()> fn) {
+    Image* icon = nullptr;
+    Text* caption = nullptr;
+    Button* b = RoundCaptioned(s, "Sound", parent, Art::Icon::SoundOn, "Sound on", kBlue, pos, diameter, std::move(fn),
+                               &icon, &caption);
+    auto* look = b->gameObject->AddComponent<SwitchLook>();
+    look->face = b->gameObject->GetComponent<Image>();
+    look->highlight = b->gameObject->transform.GetChild(0)->gameObject->GetComponent<Image>();  // Round's first child
+    look->icon = icon;
+    look->caption = caption;
+    look->onFace = kBlue.bottom;
+    look->onHighlight = kBlue.top.WithAlpha(0.55f);
+    look->offFace = kQuiet.bottom;
+    look->offHighlight = kQuiet.top.WithAlpha(0.55f);
+    look->onCaption = "Sound on";
+    look->offCaption = "Sound off";
+    return icon;
 }
 
 // The game's mark: four blocks of the palette in an L over the word.
@@ -160,8 +183,11 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
 
+    // Corner controls sit in the play column, beside the board, however wide the window.
+    GameObject* column = FullScreen(s, "Column", t);
+    column->AddComponent<PlayColumn>();
     // The pause button takes the press pulse itself, so it has no Button of its own.
-    Image* pause = Img(s, "PauseButton", t, Art::Circle(70, kWhite), kQuiet.bottom, {1, 1}, {-115, -115}, {140, 140}, true);
+    Image* pause = Img(s, "PauseButton", &column->transform, Art::Circle(70, kWhite), kQuiet.bottom, {1, 1}, {-115, -115}, {140, 140}, true);
     Img(s, "Highlight", &pause->gameObject->transform, Art::Circle(70, kWhite), kQuiet.top.WithAlpha(0.6f), kCentre,
         {0, 8}, {120, 120});
     Img(s, "Icon", &pause->gameObject->transform, Art::GetIcon(Art::Icon::Pause), kWhite, kCentre, {0, 0}, {78, 78});
@@ -180,11 +206,13 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
     bottom->gameObject->rect()->anchorMax = {1, 0};
     bottom->gameObject->rect()->pivot = {0.5f, 0};
     // The lesson's one line sits at the foot, beside the skip button, clear of the score above the board.
-    Text* hint = Label(s, "Hint", &blur->transform, "Drag the piece to the glow", 42, kWhite, {0, 0}, {390, 96},
+    GameObject* hintColumn = FullScreen(s, "Column", &blur->transform);
+    hintColumn->AddComponent<PlayColumn>();
+    Text* hint = Label(s, "Hint", &hintColumn->transform, "Drag the piece to the glow", 42, kWhite, {0, 0}, {390, 96},
                        {660, 90}, true);
     hint->alignment = TextAlign::MiddleLeft;
 
-    Image* skip = Img(s, "Skip", t, Rounded({250, 104}, 104, kQuiet.top, kQuiet.bottom), kWhite, {1, 0}, {-160, 96},
+    Image* skip = Img(s, "Skip", &column->transform, Rounded({250, 104}, 104, kQuiet.top, kQuiet.bottom), kWhite, {1, 0}, {-160, 96},
                       {250, 104}, true);
     Label(s, "Label", &skip->gameObject->transform, "SKIP", 44, kWhite, kCentre, {0, 0}, {250, 104}, true);
     skip->gameObject->AddComponent<SkipListener>();
@@ -256,10 +284,8 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
     Art::Icon play = Art::Icon::Play;
     Pill(s, "Play", t, "PLAY", &play, kGreen, kCentre, {0, -90}, {600, 180}, [home] { home->HideHome(); });
 
-    Image* soundIcon = nullptr;
     const float d = 150, y = -390;
-    RoundCaptioned(s, "Sound", t, Art::Icon::SoundOn, "Sound", kBlue, {-330, y}, d, [home] { home->SoundClick(); },
-                   &soundIcon);
+    Image* soundIcon = SoundSwitch(s, t, {-330, y}, d, [home] { home->SoundClick(); });
     RoundCaptioned(s, "Rate", t, Art::Icon::Star, "Rate", kGoldLook, {-110, y}, d, [home] { home->Rate(); });
     RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {110, y}, d, [home] { home->PrivacyPolicy(); });
     RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {330, y}, d, [home] { home->Exit(); });
@@ -286,10 +312,8 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 20}, {600, 150}, [pause] { pause->Restart(); });
     Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
 
-    Image* soundIcon = nullptr;
     const float d = 130, y = -350;
-    RoundCaptioned(s, "Sound", t, Art::Icon::SoundOn, "Sound", kBlue, {-220, y}, d, [pause] { pause->SoundClick(); },
-                   &soundIcon);
+    Image* soundIcon = SoundSwitch(s, t, {-220, y}, d, [pause] { pause->SoundClick(); });
     RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {0, y}, d, [pause] { pause->PrivacyPolicy(); });
     RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {220, y}, d, [pause] { pause->Exit(); });
 

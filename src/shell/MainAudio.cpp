@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "presentation/SwitchLook.h"
 #include "shell/Quelm_Settings.h"
 
 const char* MainAudio::TypeName(TypeAudio t) {
@@ -60,6 +61,7 @@ void MainAudio::MuteSound(bool bol) { AudioListener::SetVolume(bol ? 0.f : 1.f);
 void MainAudio::ShowSoundSwitch(Image* icon, Sprite* on, Sprite* off) {
     bool isOn = Quelm_Settings::GetSound() == 1;
     icon->sprite = isOn ? on : off;
+    if (auto* look = icon->gameObject->GetComponentInParent<SwitchLook>()) look->Set(isOn);
     Main()->MuteSound(!isOn);
 }
 

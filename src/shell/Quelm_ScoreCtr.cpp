@@ -57,6 +57,15 @@ void Quelm_ScoreCtr::SetImage(SpriteRenderer* image) {
 }
 
 void Quelm_ScoreCtr::ShowText(Vector2 pos, int32_t score, int32_t line) {
+    // The praise of a big clear covers the board's middle; the points of the same clear start just above
+    // it instead of under it.
+    if (line >= 3 && good) {
+        const Vector2 half = good->worldSize() * 0.5f;
+        const float textHalf = 0.5f;  // about half a line of the score text
+        bool under = Mathf::Abs(pos.x - kPraisePos.x) < half.x + 2 * textHalf &&
+                     Mathf::Abs(pos.y - kPraisePos.y) < half.y + textHalf;
+        if (under) pos.y = kPraisePos.y + half.y + textHalf;
+    }
     TextMesh* text = GetText();
     text->transform()->SetPosition(pos);
     text->text = "+" + std::to_string(score);
@@ -82,7 +91,7 @@ Routine Quelm_ScoreCtr::TextImage(int32_t line) {
     SpriteRenderer* image = GetImage(line);
     co_await WaitSeconds(delay);
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundGood);
-    image->transform()->SetPosition({4, 4, 0});
+    image->transform()->SetPosition({kPraisePos.x, kPraisePos.y, 0});
     co_await WaitDisable(image);
 }
 

@@ -11,6 +11,7 @@
 
 class Quelm_ScoreCtr : public Component {
 public:
+    static constexpr Vector2 kPraisePos{4, 4};  // world: the board's middle place
     Prefab scorePrefab;                   // scene: a world text
     std::vector<TextMesh*> listText;      // idle texts
     Prefab imagePrefab;                   // scene: a praise image (sprite, optional child caption)

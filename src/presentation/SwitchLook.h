@@ -1,0 +1,23 @@
+#pragma once
+// The two looks of an on/off button, so its state reads at a glance and not only from its icon: on, a
+// bright face and "... on"; off, a dark, quiet face, a dimmed icon and "... off".
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class Image;
+class Text;
+
+class SwitchLook : public Component {
+public:
+    Image* face = nullptr;       // the button's background
+    Image* highlight = nullptr;  // its lighter inner disc
+    Image* icon = nullptr;
+    Text* caption = nullptr;
+    Color onFace, onHighlight, offFace, offHighlight;
+    Color onIcon{1, 1, 1, 1}, offIcon{1, 1, 1, 0.55f};
+    std::string onCaption, offCaption;
+    bool isOn = true;
+    void Set(bool on);
+};

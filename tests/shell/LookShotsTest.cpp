@@ -1,0 +1,107 @@
+// Pictures of what a player sees at the moments worth looking at, through the offscreen SDL backend.
+// Slow, so they render only when NUBRA_SHOTS names an output folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ShellTestUtil.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_NextViewer.h"
+#include "core/Quelm_PlaneView.h"
+#include "platform/sdl/SdlBackend.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_Settings.h"
+
+namespace {
+const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
+
+void Shot(TestGame& game, const std::string& name) {
+    game.scene().BuildDrawList();
+    SdlBackend::Config cfg;
+    cfg.width = game.backend().width();
+    cfg.height = game.backend().height();
+    cfg.offscreen = true;
+    cfg.audio = false;
+    SdlBackend sdl(cfg);
+    ASSERT_TRUE(sdl.ok());
+    FrameInput in;
+    BackendEvents ev;
+    sdl.BeginFrame(in, ev);
+    sdl.Present(game.scene().drawList());
+    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
+}
+
+TestGame::Options FirstLaunch() {
+    TestGame::Options o;
+    o.timePlay = std::nullopt;
+    return o;
+}
+}  // namespace
+
+TEST(LookShots, TutorialThroughAWrongDrop) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game(FirstLaunch());
+    game.backend().Resize(540, 960);
+    game.StepSeconds(0.5f);
+    Shot(game, "tutorial-1-start");
+    game.DragSlotTo(1, 3, 2);
+    game.StepSeconds(0.6f);
+    Shot(game, "tutorial-2-after-wrong-drop");
+}
+
+TEST(LookShots, MouseDragHoldsThePieceUnderThePointer) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    game.backend().Resize(540, 960);
+    game.backend().mouse = true;
+    game.SetTray(Types::L1, Types::T0, Types::I1);
+    game.Step(2);
+    game.PressAt(game.slot(1)->listBlock[0]->transform()->position().xy());
+    game.StepSeconds(0.4f);
+    game.MoveTo({3.f, 5.f});
+    game.Step(3);
+    Shot(game, "mouse-drag");
+    game.Release();
+}
+
+TEST(LookShots, WideWindow) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    game.backend().Resize(1600, 600);
+    game.StepSeconds(0.5f);
+    Shot(game, "wide-1600x600");
+    TestGame tut(FirstLaunch());
+    tut.backend().Resize(1600, 600);
+    tut.StepSeconds(0.5f);
+    Shot(tut, "wide-1600x600-tutorial");
+}
+
+TEST(LookShots, PausePanelSoundOnAndOff) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    game.backend().Resize(540, 960);
+    game.StepSeconds(0.5f);
+    Tap(game, "PauseButton");
+    game.StepSeconds(1.f);
+    Shot(game, std::string("pause-sound-") + (Quelm_Settings::GetSound() ? "on" : "off"));
+    Tap(game, "Sound");
+    game.StepSeconds(0.5f);
+    Shot(game, std::string("pause-sound-") + (Quelm_Settings::GetSound() ? "on" : "off"));
+}
+
+TEST(LookShots, PraiseAndPointsOfOneClear) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    game.backend().Resize(540, 960);
+    // Row 4, column 4 and the middle square wait for the centre cell: a triple clear in the middle.
+    game.SetBoard({"....#....", "....#....", "....#....", "...###...", "####.####", "...###...", "....#....",
+                   "....#....", "....#...."});
+    game.SetTray(Types::O0, std::nullopt, std::nullopt);
+    game.DragSlotTo(0, 4, 4);
+    for (float t : {0.2f, 0.3f, 0.3f}) {
+        game.StepSeconds(t);
+        static int n = 0;
+        Shot(game, "praise-" + std::to_string(++n));
+    }
+}
