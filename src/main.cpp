@@ -17,13 +17,16 @@
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
+#include "platform/DataDirLock.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/AutoPlay.h"
+#include "shell/Quelm_Settings.h"
 
 namespace {
 // A screenshot run with no frame limit would never end: there is no window to close.
@@ -80,14 +83,14 @@ long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const Comma
     return frames;
 }
 
-// A fresh folder for an auto-played run, so that it neither reads nor changes the player's own game and
-// the same seed always plays the same games.
+// A fresh folder for an auto-played or headless run, so that it neither reads nor changes the player's
+// own game and the same seed always plays the same games.
 std::string TemporaryDataDir() {
     std::error_code ec;
     auto base = std::filesystem::temp_directory_path(ec);
     if (ec) return "";
     for (int i = 0; i < 1000; ++i) {
-        auto d = base / ("nubra-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+        auto d = base / ("nubra-run-" + std::to_string(::getpid()) + "-" + std::to_string(i));
         if (std::filesystem::create_directory(d, ec)) return d.string();
     }
     return "";
@@ -136,9 +139,18 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     sdl->SetIcon(Art::AppIcon(128));
     return sdl;
 }
+// A second copy on the same data folder says so and touches nothing.
+void TellAlreadyRunning(bool hasWindow) {
+    const char* text = DataDirLock::kBusyMessage;
+    if (hasWindow && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nubra", text, nullptr) == 0) return;
+    std::fprintf(stderr, "nubra: %s\n", text);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that a signal during start-up already takes the close path.
+    QuitSignals::Install();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CommandLine::Options opt;
     std::string err = CommandLine::Parse(argc, argv, opt);
     if (!err.empty()) {
@@ -161,12 +173,21 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && opt.frames == 0 && !(opt.autoplay && opt.games > 0)) opt.frames = kScreenshotFrames;
 
     std::string tempDir;
-    if (opt.autoplay) {
-        Log::SetEcho(false);  // stdout carries the games; the diagnostic lines would drown them
-        if (opt.dataDir.empty()) tempDir = TemporaryDataDir();
+    if (opt.autoplay) Log::SetEcho(false);  // stdout carries the games; the diagnostic lines would drown them
+    if ((opt.autoplay || opt.headless) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
+    std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
+    if (!dir.empty()) {
+        std::string why;
+        switch (DataDirLock::Acquire(dir, why)) {
+            case DataDirLock::Result::Held: break;
+            case DataDirLock::Result::Busy: TellAlreadyRunning(!opt.headless && opt.screenshot.empty()); return 1;
+            case DataDirLock::Result::Unavailable:
+                Log::Warn("data folder cannot be locked (" + why + "); another copy of the game could share it");
+                break;
+        }
     }
-    std::string dir = !opt.dataDir.empty() ? opt.dataDir : (opt.autoplay ? tempDir : DefaultDataDir());
     Application::SetPersistentDataPath(dir);
+    Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir);
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::InitState(seed);
@@ -193,6 +214,8 @@ int main(int argc, char** argv) {
         if (!opt.screenshot.empty() && !backend->SaveScreenshot(opt.screenshot)) code = 1;
     }
     Prefs::Close();
+    if (int sig = QuitSignals::Pending()) Log::Info("ended by signal " + std::to_string(sig) + "; the game was saved");
+    DataDirLock::Release();
     if (!tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);

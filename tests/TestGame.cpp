@@ -95,6 +95,7 @@ void TestGame::Start() {
     ResetStatics();
     Random::InitState(opt_.seed);
     Application::SetPersistentDataPath(dir_);
+    Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir_);
     if (opt_.timePlay) Quelm_Settings::SetTimePlay(*opt_.timePlay);
     backend_ = std::make_unique<HeadlessBackend>(1080, 1920);

@@ -28,6 +28,7 @@
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_RateStar.h"
 #include "shell/Quelm_TimeCtr.h"
+#include "shell/SaveWarning.h"
 #include "shell/SkipListener.h"
 #include "shell/StartGameScript.h"
 
@@ -406,6 +407,23 @@ GameObject* BuildMoreAppPopup(Scene& s) {
     return root;
 }
 
+// ---- Overlays
+// The notice that progress cannot be saved: a card at the top, above every panel, that lets touches through.
+void BuildSaveWarning(Scene& s, Transform* canvas) {
+    GameObject* holder = FullScreen(s, "SaveWarningHolder", canvas);
+    const Vector2 size{940, 190};
+    GameObject* cardGo = Elem(s, "SaveWarning", &holder->transform, {0.5f, 1}, {0, -330}, size);
+    auto* group = cardGo->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    Img(s, "Rim", &cardGo->transform, Rounded(size + Vector2{8, 8}, 48, kGold, kGold), kWhite, kCentre, {0, 0},
+        size + Vector2{8, 8});
+    Img(s, "Face", &cardGo->transform, Rounded(size, 44, kCard.top, kCard.bottom), kWhite, kCentre, {0, 0}, size);
+    Text* text = Label(s, "Text", &cardGo->transform, "", 40, kWhite, kCentre, {0, 0}, size - Vector2{40, 20}, true);
+    auto* warning = holder->AddComponent<SaveWarning>();
+    warning->card = group;
+    warning->text = text;
+}
+
 // ---- Build
 Screens Build(Scene& s) {
     Screens out;
@@ -430,6 +448,8 @@ Screens Build(Scene& s) {
     blur->gameObject->rect()->Fill();
     blur->raycastTarget = false;
     blur->gameObject->SetActive(false);
+
+    BuildSaveWarning(s, canvas);
 
     GameObject* faderGo = FullScreen(s, "Fader", canvas);
     Image* faderImage = faderGo->AddComponent<Image>();

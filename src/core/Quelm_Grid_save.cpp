@@ -43,8 +43,12 @@ bool ParseInt(const std::string& s, int32_t& out) {
 }  // namespace
 
 void Quelm_Grid::OnApplicationPause(bool paused) {
+    // Every state from which the running game can still be continued: home and the cross-promotion
+    // pop-up lie over a game that Play or closing the pop-up goes back to, and the start-up load has
+    // already used the stored copy up.
     using S = Quelm_MainState::State;
-    if (paused && (Quelm_MainState::state == S::Ingame || Quelm_MainState::state == S::Pause)) SaveData();
+    const S s = Quelm_MainState::state;
+    if (paused && (s == S::Ingame || s == S::Pause || s == S::Home || s == S::MoreApp)) SaveData();
 }
 
 std::string Quelm_Grid::BuildSaveText() const {

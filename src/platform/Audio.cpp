@@ -4,6 +4,7 @@
 
 void RecordingAudioDevice::Play(int channel, const AudioClip* clip, float volume, bool loop) {
     double now = Time::realtimeSinceStartup();
+    if (plays.size() >= kKeptPlays) plays.pop_front();
     plays.push_back({channel, clip ? clip->name : std::string(), volume * master, now});
     Stop(channel);
     endsAt_.push_back({channel, loop ? 1e300 : now + (clip ? clip->length() : 0.0)});

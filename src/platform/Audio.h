@@ -1,6 +1,7 @@
 #pragma once
 // Audio: clips of mono float samples, one source per sound that restarts when played again, and the
 // global listener volume. The backend's AudioDevice plays them.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ public:
     virtual void SetMasterVolume(float v) = 0;
 };
 
-// Records plays; what headless runs and tests use.
+// Records plays; what headless runs and tests use. Only the last kKeptPlays are kept, so a long run
+// without a sound device does not grow.
 class RecordingAudioDevice : public AudioDevice {
 public:
+    static constexpr size_t kKeptPlays = 256;
     struct Play_ { int channel; std::string clip; float volume; double at; };
-    std::vector<Play_> plays;
+    std::deque<Play_> plays;  // oldest first
     float master = 1;
     void Play(int channel, const AudioClip* clip, float volume, bool loop) override;
     void Stop(int channel) override;

@@ -80,7 +80,7 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
         {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no display needed)",
          Flag(&Options::headless)},
         {"--frames", "N", "stop after N frames", Number(&Options::frames, 1L)},
-        {"--data-dir", "DIR", "keep stored preferences and other files in DIR (default: the per-user data folder)",
+        {"--data-dir", "DIR", "keep stored preferences and other files in DIR (default: the per-user data folder; a fresh temporary one with --headless or --autoplay)",
          Text(&Options::dataDir)},
         {"--seed", "S", "seed of the shared random generator (default: from the clock)",
          Number(&Options::seed, 0u, std::numeric_limits<uint32_t>::max())},

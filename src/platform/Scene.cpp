@@ -302,7 +302,7 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
     CollectGarbage();
     // 7. draw list
     if (drawEnabled) BuildDrawList();
-    Prefs::SaveIfDirty();
+    Prefs::SaveIfDirty(Time::realtimeSinceStartup());  // after a failed write, only when its retry is due
 }
 
 void Scene::BuildDrawList() { renderer_->Build(drawList_); }

@@ -27,8 +27,8 @@ namespace {
 int64_t ParseTotal(const std::string& s) {
     int64_t v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) {
-        if (!s.empty()) Log::Warn("SCORE_TOTAL_KEY holds no number; counting from 0");
+    if (ec != std::errc() || p != s.data() + s.size() || v < 0) {
+        if (!s.empty()) Log::Warn("SCORE_TOTAL_KEY holds no count of points; counting from 0");
         return 0;
     }
     return v;
@@ -47,10 +47,10 @@ void Quelm_LostScript::GameOver(bool isGray) {
     Quelm_MainState::state = isAuto ? S::GameOver : S::Waiting;
     Quelm_MainCanvasUI::Main()->timeCtr->LogDurationPlay();
     score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
-    int32_t c = Prefs::GetInt(POST_SCORE_NUMBER_KEY, 0);
-    int64_t t = ParseTotal(Prefs::GetString(SCORE_TOTAL_KEY, "0")) + score;
+    int32_t c = std::max(0, Prefs::GetInt(POST_SCORE_NUMBER_KEY, 0));
+    int64_t t = Quelm_Settings::AddSaturated64(ParseTotal(Prefs::GetString(SCORE_TOTAL_KEY, "0")), std::max(0, score));
     Quelm_FBController::LogEvent(Quelm_FBController::EventPostScore, Quelm_FBController::ParameterScore, score);
-    c += 1;
+    c = Quelm_Settings::AddSaturated(c, 1);
     Quelm_FBController::LogEvent(Quelm_FBController::EventPostScore, "score_avg", (int32_t)(t / c));
     Prefs::SetInt(POST_SCORE_NUMBER_KEY, c);
     Prefs::SetString(SCORE_TOTAL_KEY, std::to_string(t));

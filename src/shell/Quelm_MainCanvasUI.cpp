@@ -113,7 +113,7 @@ Routine Quelm_MainCanvasUI::loadPattemDelay() {
 }
 
 void Quelm_MainCanvasUI::Load() {
-    int n = Quelm_Settings::GetTimePlay() + 1;
+    int n = Quelm_Settings::AddSaturated(Quelm_Settings::GetTimePlay(), 1);
     Quelm_Settings::SetTimePlay(n);
     Quelm_FBController::LogEvent(Quelm_FBController::EventLevelUp, "game_play", "Play Game " + std::to_string(n));
     if (n > 500) Quelm_FBController::LogEvent("play_game_over_500");

@@ -10,6 +10,41 @@ int Quelm_Settings::GetIntWritten(const std::string& key, int def) {
     return Prefs::GetInt(key, def);
 }
 
+std::vector<Prefs::Rule> Quelm_Settings::StoredRules() {
+    using K = Prefs::Rule::Kind;
+    const int64_t kMax = INT32_MAX;
+    const auto count = [&](const char* key) { return Prefs::Rule{key, K::Int, 0, kMax}; };
+    const auto flag = [](const char* key) { return Prefs::Rule{key, K::Int, 0, 1}; };
+    return {
+        count(BEST_KEY),
+        count(TIMEPLAY_KEY),
+        flag(CONTINUE_KEY),
+        {CONTINUEDATA_KEY, K::Text},
+        flag(SOUND_KEY),
+        flag(MUSIC_KEY),
+        count(DURATIONAVG_KEY),
+        count(TIMEPLAYDURATION_KEY),
+        {TIME_STAMP_KEY, K::DecimalText},
+        count(POST_SCORE_NUMBER_KEY),
+        {SCORE_TOTAL_KEY, K::DecimalText, 0, INT64_MAX},
+        flag(RATE_INPOPUP_KEY),
+        flag(IS_FIRST_STARTUP_APP_KEY),
+        {LIST_MORE_APP_CLICKED_KEY, K::Text},
+    };
+}
+
+int32_t Quelm_Settings::AddSaturated(int32_t a, int32_t b) {
+    int32_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? INT32_MAX : INT32_MIN;
+}
+
+int64_t Quelm_Settings::AddSaturated64(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 std::string Quelm_Settings::StarKey(int index) { return STAR_KEY_PREFIX + std::to_string(index); }
 
 int Quelm_Settings::GetBest() { return GetIntWritten(BEST_KEY, 0); }

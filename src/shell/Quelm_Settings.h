@@ -6,6 +6,9 @@
 //   key exists from then on (the other getters return the default and store nothing).
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/Prefs.h"
 
 class Quelm_Settings {
 public:
@@ -71,6 +74,13 @@ public:
     static void SetShowFanInDay(int value);
 
     static bool HasKey(const std::string& key);
+
+    // What each stored value must look like; a value that does not is reset alone when the file is read.
+    static std::vector<Prefs::Rule> StoredRules();
+
+    // Counters stop at their maximum instead of wrapping round.
+    static int32_t AddSaturated(int32_t a, int32_t b);
+    static int64_t AddSaturated64(int64_t a, int64_t b);
 
 private:
     static int GetIntWritten(const std::string& key, int def);

@@ -1,5 +1,7 @@
 #include "shell/Quelm_TimeCtr.h"
 
+#include <algorithm>
+
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "presentation/MoveLerp.h"
@@ -12,10 +14,11 @@
 
 void Quelm_TimeCtr::LogDurationPlay() {
     if (isPaused) return;
-    int n = Quelm_Settings::GetTimePlayForDuration();
-    Quelm_Settings::SetTimePlayForDuration(n + 1);
+    int n = std::max(0, Quelm_Settings::GetTimePlayForDuration());
+    Quelm_Settings::SetTimePlayForDuration(Quelm_Settings::AddSaturated(n, 1));
     int d = Mathf::RoundToInt(Time::time() - durationPlay);
-    float avg = (float)(d + n * Quelm_Settings::GetDuration_Avg()) / (float)(n + 1);
+    // In double: n times the average overflows an int long before n does.
+    float avg = (float)(((double)d + (double)n * Quelm_Settings::GetDuration_Avg()) / ((double)n + 1));
     Quelm_Settings::SetDuration_Avg(Mathf::RoundToInt(avg));
     Quelm_FBController::LogEvent("level_up_time_play", "duration", (float)d / 60.f);
     Quelm_FBController::LogEvent("level_up_time_play", "duration_avg", avg / 60.f);

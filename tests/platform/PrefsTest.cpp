@@ -1,28 +1,64 @@
-// Stored preferences: reopen, damaged files moved aside, and atomic writes under a hard kill.
+// Stored preferences: reopen, per-key checks, damaged files recovered from the last good copy, files
+// that cannot be read, planted links, failed writes with back-off, and atomic writes under a hard kill.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "EngineTestUtil.h"
 #include "platform/Prefs.h"
+#include "shell/Quelm_Settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
-int CountAside(const std::string& dir) {
+int CountNamed(const std::string& dir, const std::string& prefix) {
     int n = 0;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find("prefs.json.corrupt-") == 0) ++n;
+        if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
     return n;
 }
+int CountAside(const std::string& dir) { return CountNamed(dir, "prefs.json.corrupt-"); }
+int CountTemps(const std::string& dir) { return CountNamed(dir, "prefs.json.tmp") + CountNamed(dir, "prefs.json.bak.tmp"); }
+
+// Game rules in force, a store with a few values saved and loaded once (so the last good copy holds them).
+std::string StoreWithBest4321() {
+    Log::SetEcho(false);
+    Prefs::SetRules(Quelm_Settings::StoredRules());
+    std::string dir = FreshDir("prefs");
+    Prefs::Open(dir);
+    Prefs::SetInt("best", 4321);
+    Prefs::SetInt("sound", 0);
+    Prefs::SetInt("timeplay", 12);
+    Prefs::SetString("continuedata", "0-3-+15+L0++O2");
+    Prefs::SetString("SCORE_TOTAL_KEY", "9000000000");
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Open(dir);  // a clean load: the last good copy is written
+    Prefs::Close();
+    return dir;
+}
+
+struct Cleanup {
+    ~Cleanup() {
+        Prefs::Open("");
+        Prefs::SetRules({});
+    }
+};
 }  // namespace
 
 TEST(Prefs, ValuesSurviveAReopenWithTheirTypes) {
@@ -51,38 +87,257 @@ TEST(Prefs, ValuesSurviveAReopenWithTheirTypes) {
     Prefs::Open("");
 }
 
-TEST(Prefs, DamagedFilesAreMovedAsideWithOneLogLineAndDefaultsApply) {
-    struct Case { const char* name; const char* text; };
+TEST(Prefs, EveryCleanLoadKeepsALastGoodCopy) {
+    Cleanup cleanup;
+    std::string dir = StoreWithBest4321();
+    Prefs::Parsed bak = Prefs::Parse(ReadFile(dir + "/prefs.json.bak"));
+    EXPECT_FALSE(bak.damaged);
+    EXPECT_EQ(std::get<int>(bak.values.at("best")), 4321);
+    EXPECT_EQ(std::get<std::string>(bak.values.at("continuedata")), "0-3-+15+L0++O2");
+    EXPECT_EQ(CountTemps(dir), 0);
+}
+
+// One value that is not what its key holds resets that key alone, with one log line; the file is not
+// moved aside, and the key takes its value from the last good copy where that has one.
+TEST(Prefs, ABadValueResetsOnlyItsKey) {
+    Cleanup cleanup;
+    struct Case {
+        const char* name;
+        const char* member;  // replaces the "best" member of a good file
+        int best;            // what best reads afterwards
+    };
     const Case cases[] = {
-        {"truncated", "{\"best\": 12, \"sound\": "},
-        {"not json", "this is not json"},
-        {"not an object", "[1, 2, 3]"},
-        {"float value", "{\"best\": 1.5}"},
-        {"bool value", "{\"sound\": true}"},
-        {"out of 32-bit range", "{\"best\": 9999999999}"},
-        {"nested object", "{\"best\": {\"x\": 1}}"},
-        {"binary garbage", "\x01\x02\xff\xfe"},
+        {"beyond 32 bits", "\"best\": 2147483648", 4321},
+        {"too large for a double", "\"best\": 1e400", 4321},
+        {"below zero", "\"best\": -5", 4321},
+        {"a fraction", "\"best\": 1.5", 4321},
+        {"true/false", "\"best\": true", 4321},
+        {"null", "\"best\": null", 4321},
+        {"a text", "\"best\": \"5000\"", 4321},
+        {"an object", "\"best\": {\"x\": 1}", 4321},
+        {"a list", "\"best\": [1, 2]", 4321},
+        {"good", "\"best\": 5000", 5000},
+    };
+    std::string dir = StoreWithBest4321();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir + "/prefs.json", std::string("{\"SCORE_TOTAL_KEY\": \"77\", ") + c.member +
+                                           ", \"sound\": 1, \"timeplay\": 13, \"zz\": \"after\"}");
+        Log::ClearRecent();
+        Prefs::Open(dir);
+        EXPECT_EQ(Prefs::GetInt("best", -1), c.best);
+        // The keys before and after the bad one are read from the file.
+        EXPECT_EQ(Prefs::GetString("SCORE_TOTAL_KEY"), "77");
+        EXPECT_EQ(Prefs::GetInt("sound"), 1);
+        EXPECT_EQ(Prefs::GetInt("timeplay"), 13);
+        EXPECT_EQ(Prefs::GetString("zz"), "after");
+        EXPECT_EQ(CountAside(dir), 0);
+        bool bad = c.best != 5000;
+        int warnings = 0;
+        for (const std::string& line : Log::Recent()) warnings += line.find("\"best\"") != std::string::npos;
+        EXPECT_EQ(warnings, bad ? 1 : 0);
+        Prefs::Close();  // the repaired store is written; the good copy is not touched by a repair
+        Prefs::Open(dir);
+        EXPECT_EQ(Prefs::GetInt("best", -1), c.best);
+        Prefs::SetInt("best", 4321);
+        Prefs::Close();
+    }
+}
+
+TEST(Prefs, KnownKeysAreCheckedAgainstTheirRules) {
+    Cleanup cleanup;
+    Prefs::SetRules(Quelm_Settings::StoredRules());
+    struct Case { const char* json; const char* key; bool kept; };
+    const Case cases[] = {
+        {"{\"sound\": 7}", "sound", false},
+        {"{\"sound\": 0}", "sound", true},
+        {"{\"continue\": 2}", "continue", false},
+        {"{\"continuedata\": 5}", "continuedata", false},
+        {"{\"SCORE_TOTAL_KEY\": \"-1\"}", "SCORE_TOTAL_KEY", false},
+        {"{\"SCORE_TOTAL_KEY\": \"12x\"}", "SCORE_TOTAL_KEY", false},
+        {"{\"SCORE_TOTAL_KEY\": \"99999999999999999999\"}", "SCORE_TOTAL_KEY", false},
+        {"{\"SCORE_TOTAL_KEY\": \"9223372036854775807\"}", "SCORE_TOTAL_KEY", true},
+        {"{\"POST_SCORE_NUMBER_KEY\": 2147483647}", "POST_SCORE_NUMBER_KEY", true},
+        {"{\"timeplay\": -1}", "timeplay", false},
+        {"{\"unknown\": -1}", "unknown", true},
+        {"{\"unknown\": \"text\"}", "unknown", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Prefs::Parsed p = Prefs::Parse(c.json);
+        EXPECT_FALSE(p.damaged);
+        EXPECT_EQ(p.values.count(c.key) == 1, c.kept);
+        EXPECT_EQ(p.problems.size(), c.kept ? 0u : 1u);
+    }
+}
+
+// A file that is not one JSON object is moved aside, and what it lost comes from the last good copy:
+// at most the last save is lost, never the best score.
+TEST(Prefs, ADamagedFileIsMovedAsideAndRecoveredFromTheLastGoodCopy) {
+    Cleanup cleanup;
+    struct Case {
+        const char* name;
+        const char* text;
+        int best;      // what best reads after the recovery
+        int timeplay;  // likewise
+    };
+    const Case cases[] = {
+        // Keys are written in order, so a cut keeps those before it (newer than the copy).
+        {"truncated after best", "{\n \"SCORE_TOTAL_KEY\": \"9000000500\",\n \"best\": 5000,\n \"contin", 5000, 12},
+        {"truncated inside best", "{\n \"SCORE_TOTAL_KEY\": \"9000000500\",\n \"best\": 50", 4321, 12},
+        {"empty", "", 4321, 12},
+        {"not json", "this is not json", 4321, 12},
+        {"not an object", "[1, 2, 3]", 4321, 12},
+        {"binary garbage", "\x01\x02\xff\xfe", 4321, 12},
+        {"invalid UTF-8 in a text", "{\"best\": 5000, \"continuedata\": \"\xff\xfe\", \"timeplay\": 20}", 5000, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string dir = FreshDir("damaged");
+        std::string dir = StoreWithBest4321();
         WriteFile(dir + "/prefs.json", c.text);
         Log::ClearRecent();
         Prefs::Open(dir);
-        EXPECT_EQ(Prefs::Count(), 0u);
-        EXPECT_EQ(Prefs::GetInt("best", 0), 0);
-        EXPECT_EQ(CountAside(dir), 1);  // kept, not deleted
-        EXPECT_FALSE(fs::exists(dir + "/prefs.json"));
-        EXPECT_EQ(Log::Recent().size(), 1u);
+        EXPECT_EQ(Prefs::GetInt("best"), c.best);
+        EXPECT_EQ(Prefs::GetInt("timeplay"), c.timeplay);
+        EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+        EXPECT_EQ(CountAside(dir), 1);
         EXPECT_TRUE(Log::Contains("damaged"));
-        // The game goes on and writes a good file; the damaged one stays aside.
-        Prefs::SetInt("best", 3);
-        ASSERT_TRUE(Prefs::Save());
-        Prefs::Open(dir);
-        EXPECT_EQ(Prefs::GetInt("best"), 3);
+        EXPECT_EQ(Log::Recent().size(), 1u);
+        // The damaged text is kept as it was.
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) EXPECT_EQ(ReadFile(e.path()), c.text);
+        Prefs::Close();
+        Prefs::Open(dir);  // the recovered store was written as a good file
+        EXPECT_EQ(Prefs::GetInt("best"), c.best);
         EXPECT_EQ(CountAside(dir), 1);
     }
-    Prefs::Open("");
+}
+
+TEST(Prefs, TwoDamagedFilesInOneSecondAreBothKept) {
+    Cleanup cleanup;
+    std::string dir = StoreWithBest4321();
+    WriteFile(dir + "/prefs.json", "first damage");
+    Prefs::Open(dir);
+    Prefs::Close();
+    WriteFile(dir + "/prefs.json", "second damage");
+    Prefs::Open(dir);
+    EXPECT_EQ(Prefs::GetInt("best"), 4321);
+    std::vector<std::string> kept;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) kept.push_back(ReadFile(e.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage"}));
+}
+
+// A file that exists but cannot be read is never overwritten: the run goes on with defaults, saves
+// nothing, says so in one log line and offers the reason to the player.
+TEST(Prefs, AFileThatCannotBeReadIsNeverOverwritten) {
+    Cleanup cleanup;
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    std::vector<Case> cases = {
+        {"a folder under its name", [](const std::string& p) { fs::create_directory(p); }},
+        {"a link that loops", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }},
+    };
+    // Permission bits do not stop root (as in CI), so this case only runs for other users.
+    if (::geteuid() != 0)
+        cases.push_back({"no read permission", [](const std::string& p) {
+                             WriteFile(p, "{\"best\": 4321}");
+                             ::chmod(p.c_str(), 0);
+                         }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::SetEcho(false);
+        std::string dir = FreshDir("unreadable");
+        std::string path = dir + "/prefs.json";
+        c.make(path);
+        struct stat before {};
+        ::lstat(path.c_str(), &before);
+        Log::ClearRecent();
+        Prefs::Open(dir);
+        EXPECT_TRUE(Prefs::readOnly());
+        EXPECT_NE(Prefs::SaveProblem().find("cannot be read"), std::string::npos);
+        EXPECT_EQ(Prefs::GetInt("best", 0), 0);
+        Prefs::SetInt("best", 207);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::SaveIfDirty(100.0));
+        Prefs::Close();
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(CountTemps(dir), 0);
+        EXPECT_EQ(CountAside(dir), 0);
+        EXPECT_EQ(Log::Recent().size(), 1u);
+        EXPECT_TRUE(Log::Contains("cannot be read"));
+        ::chmod(path.c_str(), 0600);
+    }
+}
+
+TEST(Prefs, APlantedLinkUnderATemporaryNameIsNeverFollowed) {
+    Cleanup cleanup;
+    Log::SetEcho(false);
+    std::string dir = FreshDir("planted");
+    std::string victim = FreshDir("victim") + "/victim.txt";
+    WriteFile(victim, "precious");
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-1", "prefs.json.bak.tmp"})
+        fs::create_symlink(victim, dir + "/" + name);
+    WriteFile(dir + "/prefs.json", "{\"best\": 9}");
+    Prefs::Open(dir);
+    Prefs::SetInt("best", 10);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/prefs.json")));
+    EXPECT_EQ(CountTemps(dir), 0);  // the planted names were removed as leftovers, their target kept
+    Prefs::Open(dir);
+    EXPECT_EQ(Prefs::GetInt("best"), 10);
+}
+
+// The data folder turns into a file while the game runs: one log line, retries 1 s, 2 s, 4 s ... up to
+// 60 s apart, the reason offered to the player, and all of it cleared by the first save that works.
+TEST(Prefs, AFailedSaveIsRetriedWithBackOffAndClearedWhenASaveWorks) {
+    Cleanup cleanup;
+    Log::SetEcho(false);
+    std::string parent = FreshDir("failing");
+    std::string dir = parent + "/data";
+    Prefs::Open(dir);
+    Prefs::SetInt("best", 1);
+    ASSERT_TRUE(Prefs::Save());
+    fs::rename(dir, parent + "/moved");
+    WriteFile(dir, "a file where the folder was");
+    Log::ClearRecent();
+    Prefs::SetInt("best", 2);
+    // 40 minutes of frames at 10 per second; count the write attempts by the delays they set.
+    std::vector<double> tries;
+    double lastDelay = 0;
+    for (int frame = 0; frame < 24000; ++frame) {
+        double now = frame / 10.0;
+        Prefs::SaveIfDirty(now);
+        if (Prefs::retryDelay() != lastDelay || (tries.size() && lastDelay == 60 && now >= tries.back() + 60)) {
+            tries.push_back(now);
+            lastDelay = Prefs::retryDelay();
+        }
+    }
+    EXPECT_EQ(Log::Recent().size(), 1u);
+    EXPECT_TRUE(Log::Contains("could not write preferences"));
+    EXPECT_EQ(Prefs::SaveProblem(), std::strerror(ENOTDIR));
+    EXPECT_EQ(Prefs::retryDelay(), 60.0);
+    ASSERT_GE(tries.size(), 8u);
+    const double expected[] = {0, 1, 3, 7, 15, 31, 63, 123};
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(tries[i], expected[i], 0.11) << "try " << i;
+    EXPECT_LE(tries.size(), 45u);
+    // The folder is back: the next due retry writes and clears the problem.
+    fs::remove(dir);
+    fs::rename(parent + "/moved", dir);
+    for (int frame = 24000; frame < 24700 && Prefs::dirty(); ++frame) Prefs::SaveIfDirty(frame / 10.0);
+    EXPECT_FALSE(Prefs::dirty());
+    EXPECT_EQ(Prefs::SaveProblem(), "");
+    EXPECT_TRUE(Log::Contains("saved again"));
+    Prefs::Open(dir);
+    EXPECT_EQ(Prefs::GetInt("best"), 2);
 }
 
 TEST(Prefs, AKillDuringWritesNeverLeavesAHalfWrittenFile) {
@@ -110,6 +365,7 @@ TEST(Prefs, AKillDuringWritesNeverLeavesAHalfWrittenFile) {
         waitpid(pid, &status, 0);
         Prefs::Open(dir);
         ASSERT_EQ(CountAside(dir), 0) << "round " << round;
+        EXPECT_EQ(CountTemps(dir), 0);  // what a killed writer left behind is gone after a start
         int v = Prefs::GetInt("counter", -1);
         // an old or a new value, and the two keys of one save always agree
         if (v >= 0) {

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/Application.h"
+#include "platform/QuitSignals.h"
 
 HeadlessBackend::HeadlessBackend(int w, int h) : w_(w), h_(h) { Screen::Set(w, h); }
 
@@ -32,6 +33,7 @@ double HeadlessBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     input.pointer = pointer_;
     input.pointerHeld = held_;
     input.mouse = mouse;
+    if (QuitSignals::Pending()) events.quit = true;
     return frameTime;
 }
 

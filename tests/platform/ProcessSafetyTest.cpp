@@ -1,0 +1,268 @@
+// The `nubra` executable as the player's system treats it: signals end it through the close path, a
+// second copy on the same data folder stays out, a headless run keeps away from the player's folder,
+// and a thousand hard kills during auto-play never damage the file or lower the best score.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "EngineTestUtil.h"
+#include "platform/DataDirLock.h"
+#include "platform/Prefs.h"
+#include "shell/Quelm_Settings.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A child process of the built executable, without a display; stdout and stderr go to files.
+struct Child {
+    pid_t pid = -1;
+    std::string err;
+
+    Child(const std::vector<std::string>& args, const std::string& errFile, const std::vector<std::string>& env = {})
+        : err(errFile) {
+        std::vector<std::string> argvS{NUBRA_EXE};
+        argvS.insert(argvS.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argvS) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envS;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+            envS.push_back(v);
+        }
+        envS.push_back("SDL_AUDIODRIVER=dummy");
+        envS.insert(envS.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (auto& e : envS) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            Wait();
+        }
+    }
+    // Exit code, or minus the signal that ended it.
+    int Wait() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    std::string Stderr() const { return ReadFile(err); }
+};
+
+// Polls until pred holds; the bound is only there so a broken build fails instead of hanging.
+bool Eventually(const std::function<bool()>& pred, double seconds = 60) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+// Read with the game's rules (set once per test: Parse only reads them, so threads may share them).
+Prefs::Parsed ReadPrefs(const std::string& dir) { return Prefs::Parse(ReadFile(dir + "/prefs.json")); }
+struct GameRules {
+    GameRules() { Prefs::SetRules(Quelm_Settings::StoredRules()); }
+    ~GameRules() { Prefs::SetRules({}); }
+};
+int IntOf(const Prefs::Parsed& p, const std::string& key, int def = -1) {
+    auto it = p.values.find(key);
+    return it != p.values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : def;
+}
+std::string TextOf(const Prefs::Parsed& p, const std::string& key) {
+    auto it = p.values.find(key);
+    return it != p.values.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : "";
+}
+
+// A saved game: one cell of colour 2 at row 0, column 1, score 15, pieces L0 and O2 in slots 0 and 2.
+std::string SavedGameText() {
+    std::string cells = "0-3-";
+    for (int i = 0; i < 79; ++i) cells += "0-";
+    return cells + "+15+L0++O2";
+}
+
+// A data folder in which a normal game with that saved game waits.
+std::string FolderWithASavedGame(const std::string& tag) {
+    std::string dir = FreshDir(tag);
+    std::ofstream(dir + "/prefs.json") << "{\"continue\": 1, \"continuedata\": \"" << SavedGameText()
+                                       << "\", \"timeplay\": 5, \"is_first_startup_app\": 1, \"best\": 4321}";
+    return dir;
+}
+
+// The child has started the main scene and restored the game: the stored copy is used up.
+bool SavedGameConsumed(const std::string& dir) {
+    Prefs::Parsed p = ReadPrefs(dir);
+    return !p.damaged && IntOf(p, "continue") == 0;
+}
+}  // namespace
+
+// SIGTERM, SIGINT and SIGHUP take the close path in both backends: the restored game is saved again.
+TEST(ProcessSafety, QuitSignalsSaveTheRunningGameInBothBackends) {
+    GameRules rules;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const std::string shotDir = FreshDir("shots");
+    const Case backends[] = {
+        {"headless", {"--headless"}, {}},
+        {"window", {"--screenshot", shotDir + "/shot.png", "--frames", "100000000"}, {"SDL_VIDEODRIVER=offscreen"}},
+    };
+    for (const Case& b : backends)
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(b.name) + " " + strsignal(sig));
+            std::string dir = FolderWithASavedGame("signal");
+            std::vector<std::string> args = b.args;
+            args.insert(args.end(), {"--data-dir", dir, "--seed", "3"});
+            Child child(args, dir + "/stderr.txt", b.env);
+            ASSERT_GT(child.pid, 0);
+            ASSERT_TRUE(Eventually([&] { return SavedGameConsumed(dir); })) << child.Stderr();
+            kill(child.pid, sig);
+            EXPECT_EQ(child.Wait(), 0) << child.Stderr();
+            Prefs::Parsed p = ReadPrefs(dir);
+            EXPECT_EQ(IntOf(p, "continue"), 1);
+            EXPECT_EQ(TextOf(p, "continuedata"), SavedGameText());
+            EXPECT_EQ(IntOf(p, "best"), 4321);
+        }
+}
+
+// A second copy on the same folder says so and leaves every file as it is; the first one is unharmed.
+TEST(ProcessSafety, ASecondCopyOnTheSameDataFolderStaysOut) {
+    GameRules rules;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Case seconds[] = {
+        {"headless", {"--headless", "--frames", "300"}, {}},
+        {"window", {"--frames", "300"}, {"SDL_VIDEODRIVER=offscreen"}},  // no message box here: stderr
+    };
+    std::string dir = FolderWithASavedGame("two");
+    Child first({"--headless", "--data-dir", dir}, dir + "/first.txt");
+    ASSERT_TRUE(Eventually([&] { return SavedGameConsumed(dir); })) << first.Stderr();
+    const std::string before = ReadFile(dir + "/prefs.json");
+    struct stat st {};
+    ::stat((dir + "/prefs.json").c_str(), &st);
+    for (const Case& c : seconds) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", dir});
+        std::string errFile = FreshDir("two-err") + "/second.txt";
+        Child second(args, errFile, c.env);
+        EXPECT_EQ(second.Wait(), 1);
+        EXPECT_NE(second.Stderr().find("Nubra is already running with this data folder"), std::string::npos)
+            << second.Stderr();
+        struct stat now {};
+        ::stat((dir + "/prefs.json").c_str(), &now);
+        EXPECT_EQ(now.st_ino, st.st_ino);
+        EXPECT_EQ(ReadFile(dir + "/prefs.json"), before);
+    }
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(TextOf(ReadPrefs(dir), "continuedata"), SavedGameText());
+    // Once the first has ended, the folder is free again.
+    std::string why;
+    EXPECT_EQ(DataDirLock::Acquire(dir, why), DataDirLock::Result::Held);
+    DataDirLock::Release();
+}
+
+// A headless run without --data-dir keeps away from the player's own folder.
+TEST(ProcessSafety, AHeadlessRunWithoutADataFolderLeavesThePlayersFolderAlone) {
+    std::string home = FreshDir("home");
+    std::string player = home + "/data/nubra/nubra";
+    fs::create_directories(player);
+    std::ofstream(player + "/prefs.json") << "{\"continue\": 1, \"continuedata\": \"" << SavedGameText()
+                                          << "\", \"timeplay\": 5}";
+    const std::string before = ReadFile(player + "/prefs.json");
+    Child run({"--headless", "--frames", "600"}, home + "/stderr.txt",
+              {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"});
+    EXPECT_EQ(run.Wait(), 0) << run.Stderr();
+    EXPECT_EQ(ReadFile(player + "/prefs.json"), before);
+    EXPECT_FALSE(fs::exists(player + "/nubra.lock"));
+}
+
+// A thousand hard kills at random moments of auto-played runs (several folders at once): after every
+// one the file reads clean, nothing is moved aside, and the best score never goes down.
+TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
+    GameRules rules;
+    const char* env = std::getenv("NUBRA_KILLS");
+    const int kills = env ? std::max(1, std::atoi(env)) : 1000;
+    const int workers = (int)std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    std::vector<std::string> failures[8];
+    int finishedGames[8] = {};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            std::string dir = FreshDir("kills");
+            std::mt19937 rng(1000 + w);
+            int best = 0;
+            auto fail = [&](const std::string& what) {
+                if (failures[w].size() < 5) failures[w].push_back(what);
+            };
+            for (int i = w; i < kills; i += workers) {
+                Child child({"--headless", "--autoplay", "--time-scale", "8", "--data-dir", dir, "--seed",
+                             std::to_string(i)},
+                            dir + "/../kills-stderr-" + std::to_string(w) + ".txt");
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 150000));
+                kill(child.pid, SIGKILL);
+                child.Wait();
+                if (!fs::exists(dir + "/prefs.json")) continue;  // killed before its first save
+                Prefs::Parsed p = ReadPrefs(dir);
+                if (p.damaged || !p.badKeys.empty()) fail("kill " + std::to_string(i) + ": damaged file: " + p.damage);
+                int now = IntOf(p, "best", 0);
+                if (now < best) fail("kill " + std::to_string(i) + ": best fell from " + std::to_string(best) + " to " +
+                                     std::to_string(now));
+                best = std::max(best, now);
+                int temps = 0;
+                for (auto& e : fs::directory_iterator(dir)) {
+                    std::string name = e.path().filename().string();
+                    if (name.find(".corrupt-") != std::string::npos) fail("kill " + std::to_string(i) + ": " + name);
+                    temps += name.find(".tmp") != std::string::npos;
+                }
+                // One write may have been in flight; the next start removes it.
+                if (temps > 1) fail("kill " + std::to_string(i) + ": " + std::to_string(temps) + " temporary files");
+            }
+            finishedGames[w] = IntOf(ReadPrefs(dir), "POST_SCORE_NUMBER_KEY", 0);
+        });
+    for (auto& t : threads) t.join();
+    int games = 0;
+    for (int w = 0; w < workers; ++w) {
+        for (const std::string& f : failures[w]) ADD_FAILURE() << f;
+        games += finishedGames[w];
+    }
+    EXPECT_GT(games, 0);  // the kills fell during real play, games were finished and counted
+}
