@@ -24,6 +24,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_Settings.h"
@@ -133,6 +134,7 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     if (opt.width > 0) {
         config.width = opt.width;
         config.height = opt.height;
+        config.sizeGiven = true;
     }
     auto sdl = std::make_unique<SdlBackend>(config);
     if (!sdl->ok()) return nullptr;
@@ -167,6 +169,10 @@ int main(int argc, char** argv) {
     }
     if (!opt.headless && opt.screenshot.empty() && !HasDisplay()) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
+        return 1;
+    }
+    if (!opt.headless && !FindFonts().any()) {
+        std::fprintf(stderr, "nubra: %s\n", NoFontMessage());
         return 1;
     }
     // A screenshot run has no window to close; an auto-played one ends with its games.

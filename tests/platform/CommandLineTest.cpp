@@ -178,3 +178,52 @@ TEST(NubraExecutable, SaysWhatItIsAndWhyItCannotStart) {
     EXPECT_FALSE(fs::exists(dir + "/data/prefs.json")) << "nothing is started or stored before the refusal";
     fs::remove_all(dir);
 }
+
+TEST(NubraExecutable, FindsItsFontsThroughFontconfigAndSaysSoWhenThereAreNone) {
+    namespace fs = std::filesystem;
+    std::string dir = FreshDir("exe-font");
+    fs::create_directories(dir + "/fonts");
+    {
+        std::ofstream conf(dir + "/fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" << dir
+             << "/fonts</dir><cachedir>" << dir << "/cache</cachedir></fontconfig>\n";
+    }
+    const std::vector<std::string> env = {"FONTCONFIG_FILE=" + dir + "/fonts.conf", "ASAN_OPTIONS=detect_leaks=0"};
+    const std::vector<std::string> args = {"--screenshot", dir + "/shot.png", "--frames", "3", "--data-dir", dir + "/data"};
+    std::string err = dir + "/stderr.txt";
+
+    // No font at all: a clear refusal, not a game without text.
+    EXPECT_EQ(RunNubra(args, err, env), 1);
+    EXPECT_NE(ReadAll(err).find("no font found"), std::string::npos) << ReadAll(err);
+    EXPECT_NE(ReadAll(err).find("fonts-dejavu-core"), std::string::npos) << ReadAll(err);
+
+    // Another sans font only: the game runs with it and names the stand-in.
+    const std::string other = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+    if (fs::exists(other)) {
+        fs::create_symlink(other, dir + "/fonts/stand-in.ttf");
+        EXPECT_EQ(RunNubra(args, err, env), 0) << ReadAll(err);
+        EXPECT_NE(ReadAll(err).find("DejaVu Sans Bold is not installed; using DejaVu Sans Mono"), std::string::npos)
+            << ReadAll(err);
+        EXPECT_TRUE(fs::exists(dir + "/shot.png"));
+    }
+    fs::remove_all(dir);
+}
+
+TEST(NubraExecutable, AWindowLargerThanTheScreenSaysHowItWasShrunk) {
+    namespace fs = std::filesystem;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = FreshDir("exe-size");
+    auto run = [&](const std::string& size) {
+        std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(NUBRA_EXE) +
+                          " --size " + size + " --frames 5 --data-dir " + dir + "/data >/dev/null 2>" + dir + "/err.txt";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run("4000x3000"), 0) << ReadAll(dir + "/err.txt");
+    std::string err = ReadAll(dir + "/err.txt");
+    EXPECT_NE(err.find("--size 4000x3000 is larger than the screen (1280x1024 usable); the window is 1152x864"),
+              std::string::npos)
+        << err;
+    ASSERT_EQ(run("600x800"), 0) << ReadAll(dir + "/err.txt");
+    EXPECT_EQ(ReadAll(dir + "/err.txt").find("larger than the screen"), std::string::npos) << "a size that fits is kept quietly";
+    fs::remove_all(dir);
+}

@@ -68,12 +68,20 @@ bool SdlBackend::Init() {
     int w = std::max(config_.width, 1), h = std::max(config_.height, 1);
     Uint32 flags = config_.offscreen ? 0 : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!config_.offscreen) {
-        // A 960-high window does not fit every laptop screen: shrink it, keeping the portrait shape.
+        // A 960-high window does not fit every laptop screen: shrink it to 90 % of the usable area at most,
+        // keeping its shape.
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h * 9 / 10) {
-            int nh = usable.h * 9 / 10;
-            w = std::max(1, w * nh / h);
-            h = nh;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 100 && usable.h > 100) {
+            double k = std::min({1.0, usable.w * 0.9 / w, usable.h * 0.9 / h});
+            if (k < 1) {
+                int nw = std::max(1, (int)std::lround(w * k)), nh = std::max(1, (int)std::lround(h * k));
+                if (config_.sizeGiven)
+                    Log::Warn("--size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the screen (" +
+                              std::to_string(usable.w) + "x" + std::to_string(usable.h) + " usable); the window is " +
+                              std::to_string(nw) + "x" + std::to_string(nh));
+                w = nw;
+                h = nh;
+            }
         }
     }
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);

@@ -25,6 +25,7 @@ class SdlBackend : public Backend {
 public:
     struct Config {
         int width = 540, height = 960;  // window size in window coordinates
+        bool sizeGiven = false;         // the player asked for that size: a window that must shrink says so
         bool offscreen = false;
         bool audio = true;              // open the mixer (never in offscreen mode)
         std::string title = "Nubra";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/FontFinder.h"
 
 namespace {
 // Larger runs are drawn scaled up from this size: a huge glyph texture per frame of a scale tween
@@ -54,15 +55,20 @@ TTF_Font* SdlTextRenderer::Font(int size, bool bold) {
         fontLru_.push_front(key);
         return it->second;
     }
-    TTF_Font* f = TTF_OpenFont(bold ? kBoldFont : kRegularFont, size);
-    if (!f && bold) {
-        if (!warnedBold_) Log::Warn(std::string("text: bold font missing, using the regular one: ") + TTF_GetError());
+    const FontFiles& files = FindFonts();
+    const std::string& want = bold ? files.bold : files.regular;
+    const std::string& other = bold ? files.regular : files.bold;
+    TTF_Font* f = want.empty() ? nullptr : TTF_OpenFont(want.c_str(), size);
+    if (!f && !other.empty()) {
+        if (!warnedBold_) Log::Warn(std::string("text: no ") + (bold ? "bold" : "regular") + " font, using " + other);
         warnedBold_ = true;
-        f = TTF_OpenFont(kRegularFont, size);
+        f = TTF_OpenFont(other.c_str(), size);
     }
     if (!f) {
         // Remember the failure (null entry) so a missing font logs once, not once per frame.
-        if (!warnedMissing_) Log::Error(std::string("text: cannot open ") + kRegularFont + ": " + TTF_GetError());
+        if (!warnedMissing_)
+            Log::Error(std::string("text: ") + (files.any() ? std::string("cannot open ") + (want.empty() ? other : want) + ": " + TTF_GetError()
+                                                             : std::string(NoFontMessage())));
         warnedMissing_ = true;
         ok_ = false;
         fonts_[key] = nullptr;

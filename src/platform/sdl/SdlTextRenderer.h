@@ -25,8 +25,6 @@ public:
     bool ok() const { return ok_; }  // TTF up and the regular font found
     size_t cachedLines() const { return lines_.size(); }
 
-    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 private:
     struct Line {
