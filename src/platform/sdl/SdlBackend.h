@@ -25,10 +25,10 @@ class SdlBackend : public Backend {
 public:
     struct Config {
         int width = 540, height = 960;  // window size in window coordinates
-        bool sizeGiven = false;         // the player asked for that size: a window that must shrink says so
         bool offscreen = false;
         bool audio = true;              // open the mixer (never in offscreen mode)
         std::string title = "Nubra";
+        bool sizeGiven = false;         // the player asked for that size: a window that must shrink says so
     };
     SdlBackend();
     explicit SdlBackend(const Config& config);
