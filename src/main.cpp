@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && opt.frames == 0 && !(opt.autoplay && opt.games > 0)) opt.frames = kScreenshotFrames;
 
     std::string tempDir;
-    if (opt.autoplay) Log::SetEcho(false);  // stdout carries the games; the diagnostic lines would drown them
+    // Warnings and errors reach stderr; the diagnostic lines only when asked for (stdout carries auto-played games).
+    if (opt.verbose) Log::SetEchoLevel(Log::Level::Info);
     if ((opt.autoplay || opt.headless) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
     std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
     if (!dir.empty()) {

@@ -77,6 +77,8 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
     static const std::vector<Row> table = {
         {"--help", nullptr, "show this list and exit", Flag(&Options::help)},
         {"--version", nullptr, "print the version and exit", Flag(&Options::version)},
+        {"--verbose", nullptr, "also print the diagnostic lines (by default only warnings and errors)",
+         Flag(&Options::verbose)},
         {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no display needed)",
          Flag(&Options::headless)},
         {"--frames", "N", "stop after N frames", Number(&Options::frames, 1L)},

@@ -12,6 +12,7 @@ public:
     struct Options {
         bool help = false;
         bool version = false;
+        bool verbose = false;          // echo the diagnostic lines too, not only warnings and errors
         bool headless = false;         // no window: the deterministic backend
         long frames = 0;               // stop after this many frames; 0 = no limit
         std::string dataDir;           // empty: SDL's per-user preference path

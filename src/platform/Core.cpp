@@ -44,15 +44,16 @@ float Random::Range(float a, float b) {
 }
 
 // ---- Log
-void Log::Write(const char* level, const std::string& line) {
-    std::string full = std::string(level) + line;
-    if (s_echo) std::fprintf(stderr, "%s\n", full.c_str());
+void Log::Write(Level level, const std::string& line) {
+    const char* prefix = level == Level::Error ? "error: " : level == Level::Warn ? "warning: " : "";
+    std::string full = prefix + line;
+    if (s_echo && level >= s_echoLevel) std::fprintf(stderr, "%s\n", full.c_str());
     if (s_recent.size() >= 2000) s_recent.erase(s_recent.begin(), s_recent.begin() + 1000);
     s_recent.push_back(std::move(full));
 }
-void Log::Info(const std::string& line) { Write("", line); }
-void Log::Warn(const std::string& line) { Write("warning: ", line); }
-void Log::Error(const std::string& line) { Write("error: ", line); }
+void Log::Info(const std::string& line) { Write(Level::Info, line); }
+void Log::Warn(const std::string& line) { Write(Level::Warn, line); }
+void Log::Error(const std::string& line) { Write(Level::Error, line); }
 bool Log::Contains(const std::string& part) {
     for (auto& l : s_recent)
         if (l.find(part) != std::string::npos) return true;

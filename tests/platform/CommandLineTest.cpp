@@ -35,6 +35,8 @@ void ExpectSame(const Options& got, const Options& want, const std::string& labe
     EXPECT_EQ(got.dataDir, want.dataDir) << label;
     EXPECT_EQ(got.seed, want.seed) << label;
     EXPECT_EQ(got.screenshot, want.screenshot) << label;
+    EXPECT_EQ(got.verbose, want.verbose) << label;
+    EXPECT_EQ(got.version, want.version) << label;
 }
 
 std::string Join(const std::vector<std::string>& v) {
@@ -56,6 +58,7 @@ TEST(CommandLine, ParsesGoodArgumentsAndNamesWhatIsWrongWithBadOnes) {
         {{"--screenshot", "shot.png", "--frames", "30"}, "",
          With([](Options& o) { o.screenshot = "shot.png"; o.frames = 30; })},
         {{"--help"}, "", With([](Options& o) { o.help = true; })},
+        {{"--verbose", "--version"}, "", With([](Options& o) { o.verbose = true; o.version = true; })},
         {{"-h"}, "", With([](Options& o) { o.help = true; })},
 
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -226,4 +229,36 @@ TEST(NubraExecutable, AWindowLargerThanTheScreenSaysHowItWasShrunk) {
     ASSERT_EQ(run("600x800"), 0) << ReadAll(dir + "/err.txt");
     EXPECT_EQ(ReadAll(dir + "/err.txt").find("larger than the screen"), std::string::npos) << "a size that fits is kept quietly";
     fs::remove_all(dir);
+}
+
+TEST(NubraExecutable, PrintsWarningsAndErrorsAloneUnlessVerbose) {
+    namespace fs = std::filesystem;
+    std::string dir = FreshDir("exe-log");
+    std::string err = dir + "/stderr.txt", out = dir + "/stdout.txt";
+    const std::vector<std::string> play = {"--headless", "--autoplay", "--games", "1", "--time-scale", "100", "--seed", "1"};
+    ASSERT_EQ(RunNubra(play, err, {}, out), 0) << ReadAll(err);
+    std::string quiet = ReadAll(err);
+    for (const char* diagnostic : {"event ", "IsFullSquare", "random seed", "Wait game over"})
+        EXPECT_EQ(quiet.find(diagnostic), std::string::npos) << diagnostic << " in:\n" << quiet.substr(0, 400);
+    EXPECT_NE(ReadAll(out).find("1 games"), std::string::npos);
+
+    std::vector<std::string> verbose = play;
+    verbose.push_back("--verbose");
+    ASSERT_EQ(RunNubra(verbose, err, {}, out), 0);
+    std::string loud = ReadAll(err);
+    EXPECT_NE(loud.find("event "), std::string::npos) << loud.substr(0, 400);
+    EXPECT_NE(loud.find("IsFullSquare"), std::string::npos);
+    EXPECT_EQ(ReadAll(out).find("event "), std::string::npos) << "diagnostics never mix into the games on stdout";
+    fs::remove_all(dir);
+}
+
+TEST(LogLevels, EveryLineIsKeptForTestsWhateverIsEchoed) {
+    Log::ClearRecent();
+    ASSERT_EQ(Log::echoLevel(), Log::Level::Warn) << "warnings and errors by default";
+    Log::Info("a diagnostic line");
+    Log::Warn("a warning line");
+    Log::Error("an error line");
+    EXPECT_TRUE(Log::Contains("a diagnostic line"));
+    EXPECT_TRUE(Log::Contains("warning: a warning line"));
+    EXPECT_TRUE(Log::Contains("error: an error line"));
 }
