@@ -78,7 +78,15 @@ long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const Comma
         moves += g.moves;
     }
     size_t n = autoPlay.finished.size();
-    std::printf("%zu games, average score %ld, best score %ld, %ld moves, %ld frames\n", n,
+    // A run stopped mid-game (a signal, the frame limit) reports that game too: what was played is not lost.
+    AutoPlay::Finished running = autoPlay.Running();
+    std::string stopped;
+    if (running.moves > 0) {
+        std::printf("game %zu (stopped before its end): score %d, moves %d\n", n + 1, running.score, running.moves);
+        moves += running.moves;
+        stopped = " and 1 stopped";
+    }
+    std::printf("%zu games%s, average score %ld, best score %ld, %ld moves, %ld frames\n", n, stopped.c_str(),
                 n ? total / (long)n : 0, best, moves, frames);
     std::fflush(stdout);
     return frames;

@@ -27,6 +27,11 @@ void AutoPlay::OnEnable() {
     StartRoutine(StartAuto());
 }
 
+AutoPlay::Finished AutoPlay::Running() const {
+    Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main();
+    return {ui && ui->inGameScript ? ui->inGameScript->scoreInt : 0, moves};
+}
+
 Routine AutoPlay::StartAuto() {
     using Slot = Quelm_NextViewer;
     using S = Quelm_MainState;

@@ -22,6 +22,7 @@ public:
     };
     std::vector<Finished> finished;  // one entry per game over, in order
     int32_t moves = 0;               // pieces placed in the running game
+    Finished Running() const;        // the running game so far (score and moves)
 
     void OnEnable() override;  // first time: set up and start StartAuto
 

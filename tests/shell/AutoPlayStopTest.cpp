@@ -1,0 +1,67 @@
+// An auto-played run stopped by a signal reports what it played, the game it was in included.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::string exe = NUBRA_EXE;
+    std::vector<std::string> args = {exe, "--headless", "--autoplay", "--seed", "1"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+
+    // The first move lands about 130 frames in; half a second is thousands of headless frames.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, (size_t)n);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "a stop signal takes the close path, it does not kill";
+
+    // Every game line, finished or stopped, and the summary whose moves add them all up.
+    std::istringstream lines(text);
+    std::string line, summary;
+    long sum = 0;
+    int games = 0, stopped = 0;
+    const std::regex game(R"(game \d+( \(stopped before its end\))?: score \d+, moves (\d+))");
+    const std::regex total(R"((\d+) games( and 1 stopped)?, average score \d+, best score \d+, (\d+) moves, \d+ frames)");
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_match(line, m, game)) {
+            sum += std::stol(m[2]);
+            (m[1].matched ? stopped : games)++;
+        } else {
+            summary = line;
+        }
+    }
+    ASSERT_TRUE(std::regex_match(summary, m, total)) << text;
+    EXPECT_EQ(std::stoi(m[1]), games);
+    EXPECT_EQ(m[2].matched, stopped == 1) << text;
+    EXPECT_GT(std::stol(m[3]), 0) << "moves were made before the signal:\n" << text;
+    EXPECT_EQ(std::stol(m[3]), sum) << text;
+}
