@@ -1,15 +1,20 @@
-// Whole-game figures. Targets on the reference machine:
-//   headless auto-play            at least 100,000 simulated frames per second (drawing left out);
-//   start to first presented frame of `nubra` on SDL's offscreen driver: at most 150 ms;
-//   peak memory of a windowed run (offscreen driver, loading screen and main scene): at most 64 MB.
-// The last two time the built executable as a child process and read its peak resident size.
+// Whole-game figures, each beside a bare baseline measured in the same run. Targets on this machine:
+//   headless auto-play            at least 1,000,000 simulated frames per second (drawing left out);
+//   start to first presented frame of `nubra` on SDL's offscreen driver: at most 1.3 x a bare SDL2
+//   program that opens a window and draws a line with SDL2_ttf (both timed from their spawn to the line
+//   each prints once its first frame is presented);
+//   peak memory of a windowed run (offscreen driver, loading screen and main scene): at most 30 MB.
+// The last two run the built executables as child processes and read their peak resident size.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,50 +64,78 @@ void BM_AutoPlayFrames(benchmark::State& state) {
     for (auto _ : state) game.scene->Step(1.0 / 60.0, none);
     state.counters["frames_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["games"] = (double)game.autoPlay->finished.size();
+    state.counters["target_frames_per_s"] = 1e6;
 }
 BENCHMARK(BM_AutoPlayFrames)->MinTime(1.0);
 
 // ---- The executable as a child process
 struct ChildRun {
     double seconds = 0;
+    double firstOutput = 0;  // seconds from the spawn to the first bytes on stdout; 0 = none
+    std::string out;
     long maxRssKb = 0;
     int status = -1;
 };
 
-ChildRun RunExe(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Runs exe to its end. Its stdout is kept (out) with the moment its first bytes came (firstOutput);
+// its stderr goes to /dev/null, so its diagnostic lines do not mix with the figures.
+ChildRun RunExe(const char* exe, const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
     for (const auto& e : extraEnv) envStore.push_back(e);
     std::vector<char*> argv, envp;
-    argv.push_back(const_cast<char*>(NUBRA_EXE));
+    argv.push_back(const_cast<char*>(exe));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
 
     ChildRun run;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return run;
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    // The child's diagnostic lines would mix with the figures.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid, NUBRA_EXE, &quiet, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (rc != 0) return run;
+    posix_spawn_file_actions_t acts;
+    posix_spawn_file_actions_init(&acts);
+    posix_spawn_file_actions_adddup2(&acts, fds[1], 1);
+    posix_spawn_file_actions_addopen(&acts, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawn(&pid, exe, &acts, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acts);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return run;
+    }
     // The child's own peak: VmHWM of its address space, read while it runs. (rusage's maxrss would
     // also count this benchmark process, whose memory the spawned child shared until its exec.)
     int status = 0;
+    bool open = true;
     const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
     for (;;) {
         std::ifstream in(statusFile);
         for (std::string line; std::getline(in, line);)
             if (line.rfind("VmHWM:", 0) == 0) run.maxRssKb = std::max(run.maxRssKb, std::stol(line.substr(6)));
         if (waitpid(pid, &status, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Wait on the child's output, so its first line is timed to the moment it comes.
+        pollfd p{fds[0], POLLIN, 0};
+        if (open && poll(&p, 1, 2) > 0) {
+            char buf[4096];
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0 && run.out.empty())
+                run.firstOutput = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (n > 0) run.out.append(buf, (size_t)n);
+            if (n <= 0) open = false;
+        } else if (!open) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (char buf[4096];;) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        run.out.append(buf, (size_t)n);
+    }
+    close(fds[0]);
     run.status = status;
     return run;
 }
@@ -116,32 +149,52 @@ std::string TempDir(const std::string& tag) {
 
 const std::vector<std::string> kOffscreenEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // From process start to its first presented frame, then straight out: one frame of the loading screen.
+// The game and the bare program take turns, so a busy moment of the machine falls on both alike.
 void BM_StartToFirstFrame(benchmark::State& state) {
     std::string dir = TempDir("start");
-    double worst = 0;
+    std::vector<double> game, bare, exits;
     for (auto _ : state) {
-        ChildRun r = RunExe({"--frames", "1", "--data-dir", dir, "--seed", "1"}, kOffscreenEnv);
-        if (r.status != 0) state.SkipWithError("nubra did not exit cleanly");
-        state.SetIterationTime(r.seconds);
-        worst = std::max(worst, r.seconds);
+        ChildRun r = RunExe(NUBRA_EXE, {"--frames", "1", "--data-dir", dir, "--seed", "1", "--print-first-frame"},
+                            kOffscreenEnv);
+        if (r.status != 0 || r.firstOutput <= 0) state.SkipWithError("nubra did not report its first frame");
+        ChildRun b = RunExe(NUBRA_BARE_START, {}, kOffscreenEnv);
+        if (b.status != 0 || b.firstOutput <= 0) state.SkipWithError("the bare program did not report its frame");
+        state.SetIterationTime(r.firstOutput);
+        game.push_back(r.firstOutput);
+        bare.push_back(b.firstOutput);
+        exits.push_back(r.seconds);
     }
-    state.counters["worst_ms"] = worst * 1000;
+    double g = Median(game), b = Median(bare);
+    state.counters["game_ms"] = g * 1000;
+    state.counters["bare_ms"] = b * 1000;
+    state.counters["ratio"] = b > 0 ? g / b : 0;
+    state.counters["target_ratio"] = 1.3;
+    state.counters["game_to_exit_ms"] = Median(exits) * 1000;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // A windowed run through the loading screen into the main scene (4 s at 60 frames per second).
 void BM_WindowedPeakMemory(benchmark::State& state) {
     std::string dir = TempDir("memory");
-    long peak = 0;
+    long peak = 0, barePeak = 0;
     for (auto _ : state) {
-        ChildRun r = RunExe({"--frames", "240", "--data-dir", dir, "--seed", "1"}, kOffscreenEnv);
+        ChildRun r = RunExe(NUBRA_EXE, {"--frames", "240", "--data-dir", dir, "--seed", "1"}, kOffscreenEnv);
         if (r.status != 0) state.SkipWithError("nubra did not exit cleanly");
         state.SetIterationTime(r.seconds);
         peak = std::max(peak, r.maxRssKb);
+        barePeak = std::max(barePeak, RunExe(NUBRA_BARE_START, {}, kOffscreenEnv).maxRssKb);
     }
     state.counters["peak_MB"] = (double)peak / 1024.0;
+    state.counters["bare_MB"] = (double)barePeak / 1024.0;
+    state.counters["target_MB"] = 30;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WindowedPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

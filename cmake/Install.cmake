@@ -14,7 +14,7 @@ endforeach()
 
 # Icons are drawn by the game's own art code at build time, one file per size.
 add_executable(nubra_icons ${CMAKE_SOURCE_DIR}/tools/write_icons.cpp)
-target_link_libraries(nubra_icons PRIVATE nubra_game PkgConfig::SDL2)
+target_link_libraries(nubra_icons PRIVATE nubra_game nubra_sdl)
 set(NUBRA_ICON_FILES "")
 foreach(size 48 128 256 512)
   list(APPEND NUBRA_ICON_FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${NUBRA_APP_ID}.png)

@@ -139,6 +139,7 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     }
     SdlBackend::Config config;
     config.offscreen = !opt.screenshot.empty();
+    config.printFirstFrame = opt.printFirstFrame;
     if (opt.width > 0) {
         config.width = opt.width;
         config.height = opt.height;

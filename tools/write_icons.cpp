@@ -1,13 +1,11 @@
 // Build-time tool: writes the game's icon as PNG files into a hicolor icon tree.
 //   nubra_icons OUTDIR NAME  ->  OUTDIR/hicolor/SxS/apps/NAME.png for each installed size
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "content/AppIcon.h"
+#include "platform/sdl/PngCodec.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,15 +18,12 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         Texture icon = Art::AppIcon(size);
-        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
-                                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32);
         std::string file = (dir / (std::string(argv[2]) + ".png")).string();
-        if (!surf || IMG_SavePNG(surf, file.c_str()) != 0) {
-            std::fprintf(stderr, "nubra_icons: cannot write %s: %s\n", file.c_str(), SDL_GetError());
-            if (surf) SDL_FreeSurface(surf);
+        std::string error;
+        if (!PngCodec::Write(file, icon.width, icon.height, reinterpret_cast<const uint8_t*>(icon.pixels.data()), error)) {
+            std::fprintf(stderr, "nubra_icons: cannot write %s: %s\n", file.c_str(), error.c_str());
             return 1;
         }
-        SDL_FreeSurface(surf);
     }
     return 0;
 }

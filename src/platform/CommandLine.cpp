@@ -94,6 +94,8 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
         {"--games", "N", "with --autoplay: stop after N finished games", Number(&Options::games, 1L)},
         {"--time-scale", "K", "with --autoplay: run the game K times faster (whole number, 1 to 1000)",
          Number(&Options::timeScale, 1L, 1000L)},
+        {"--print-first-frame", nullptr, "print a line once the first frame is presented (for start-up timing)",
+         Flag(&Options::printFirstFrame)},
     };
     return table;
 }

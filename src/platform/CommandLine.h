@@ -22,6 +22,7 @@ public:
         long games = 0;                // with autoplay: stop after this many games; 0 = no limit
         long timeScale = 1;            // with autoplay: the engine time scale
         int width = 0, height = 0;     // --size: window or screen size in pixels; 0 = the backend's default
+        bool printFirstFrame = false;  // a line on stdout once the first frame is presented
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

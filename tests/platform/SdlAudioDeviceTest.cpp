@@ -1,4 +1,4 @@
-// The mixer-backed audio device on SDL's dummy driver (no sound card needed).
+// The SDL audio device and its mixer on SDL's dummy driver (no sound card needed).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,4 +46,32 @@ TEST(SdlAudioDevice, PlaysOnChannelsAsTheyAppearRestartsLoopsAndStops) {
     dev.Stop(3);
     EXPECT_FALSE(dev.IsPlaying(3));
     EXPECT_FALSE(dev.IsPlaying(999));  // never used: not playing, no crash
+}
+
+TEST(SdlAudioDevice, OpensAtTheFirstSoundAndWithoutADeviceHandsSoundsToTheRecorder) {
+    Log::SetEcho(false);
+    AudioClip clip = Tone(0.2f, 44100);
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        SdlAudioDevice dev;
+        EXPECT_FALSE(dev.isOpen()) << "nothing is opened before a sound";
+        dev.Play(0, &clip, 1, false);
+        EXPECT_TRUE(dev.isOpen());
+        EXPECT_TRUE(dev.IsPlaying(0));
+    }
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = was ? was : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Audio::recorder().plays.clear();
+    SdlAudioDevice dev;
+    dev.Play(2, &clip, 0.5f, false);
+    EXPECT_FALSE(dev.isOpen());
+    ASSERT_EQ(Audio::recorder().plays.size(), 1u);
+    EXPECT_EQ(Audio::recorder().plays[0].clip, "tone");
+    EXPECT_TRUE(dev.IsPlaying(2)) << "the recorder keeps the clip's length";
+    dev.Stop(2);
+    EXPECT_FALSE(dev.IsPlaying(2));
+    Audio::recorder().plays.clear();
+    if (was) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }

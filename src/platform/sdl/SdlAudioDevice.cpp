@@ -1,109 +1,154 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/Log.h"
 
 namespace {
-int ToMixVolume(float v) { return (int)std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME); }
+// Holds the device lock for a scope (no-op while the device is closed: nothing else touches voices).
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID d) : d_(d) {
+        if (d_) SDL_LockAudioDevice(d_);
+    }
+    ~DeviceLock() {
+        if (d_) SDL_UnlockAudioDevice(d_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID d_;
+};
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-    }
-    for (auto& [clip, c] : chunks_)
-        if (c.chunk) Mix_FreeChunk(c.chunk);  // QuickLoad chunks do not own pcm; the vector does
+    if (device_) SDL_CloseAudioDevice(device_);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioDevice::Open() {
-    if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warn(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are only recorded");
-        return false;
+    if (device_) return true;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warn(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are only recorded");
+            failed_ = true;
+            return false;
+        }
+        subsystem_ = true;
     }
-    subsystem_ = true;
-    // No changes allowed: SDL converts to the device, and our chunks can be made in one fixed format.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        Log::Warn(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); sounds are only recorded");
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;  // about 12 ms: a tap is heard at once
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    // No changes allowed: SDL converts to what the device takes, and the mixer works in one fixed format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        Log::Warn(std::string("audio: cannot open the device (") + SDL_GetError() + "); sounds are only recorded");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
+        failed_ = true;
         return false;
     }
-    open_ = true;
-    channels_ = Mix_AllocateChannels(16);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip* clip) {
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end() && it->second.source == clip->samples.data() && it->second.count == clip->samples.size())
-        return it->second.chunk;
-    if (it != chunks_.end()) {
-        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
-        chunks_.erase(it);
-    }
-    Converted c;
-    c.source = clip->samples.data();
-    c.count = clip->samples.size();
+std::shared_ptr<const std::vector<float>> SdlAudioDevice::Samples(const AudioClip* clip) {
+    auto it = converted_.find(clip);
+    if (it != converted_.end() && it->second.source == clip->samples.data() && it->second.count == clip->samples.size())
+        return it->second.pcm;
     const auto& in = clip->samples;
     int rate = clip->sampleRate > 0 ? clip->sampleRate : kRate;
-    size_t frames = rate == kRate ? in.size() : (size_t)((double)in.size() * kRate / rate);
-    c.pcm.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        float v;
-        if (rate == kRate) {
-            v = in[i];
-        } else {  // linear resampling; clips are short synthesised sounds
-            double pos = (double)i * rate / kRate;
-            size_t a = (size_t)pos;
+    auto pcm = std::make_shared<std::vector<float>>();
+    if (rate == kRate) {
+        *pcm = in;
+    } else if (!in.empty()) {  // linear resampling; clips are short synthesised sounds
+        size_t frames = (size_t)((double)in.size() * kRate / rate);
+        pcm->resize(frames);
+        for (size_t i = 0; i < frames; ++i) {
+            double p = (double)i * rate / kRate;
+            size_t a = std::min((size_t)p, in.size() - 1);
             size_t b = std::min(a + 1, in.size() - 1);
-            double f = pos - (double)a;
-            v = (float)(in[a] * (1 - f) + in[b] * f);
+            double f = p - (double)a;
+            (*pcm)[i] = (float)(in[a] * (1 - f) + in[b] * f);
         }
-        auto s = (int16_t)std::lround(std::clamp(v, -1.f, 1.f) * 32767.f);
-        c.pcm[2 * i] = s;
-        c.pcm[2 * i + 1] = s;
     }
-    if (!c.pcm.empty())
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), (Uint32)(c.pcm.size() * sizeof(int16_t)));
-    Mix_Chunk* chunk = c.chunk;
-    chunks_.emplace(clip, std::move(c));  // moving the vector keeps its buffer, so the chunk stays valid
-    return chunk;
-}
-
-void SdlAudioDevice::EnsureChannel(int channel) {
-    if (channel < channels_) return;
-    channels_ = Mix_AllocateChannels((channel / 16 + 1) * 16);
+    Converted& c = converted_[clip];
+    c.pcm = pcm;
+    c.source = clip->samples.data();
+    c.count = clip->samples.size();
+    return pcm;
 }
 
 void SdlAudioDevice::Play(int channel, const AudioClip* clip, float volume, bool loop) {
-    if (!open_ || !clip || channel < 0) return;
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return;
-    EnsureChannel(channel);
-    if (channel >= channels_) return;
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, ToMixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
-        Log::Warn(std::string("audio: cannot play ") + clip->name + ": " + Mix_GetError());
+    if (!clip || channel < 0) return;
+    if (!device_ && (failed_ || !Open())) {
+        Audio::recorder().Play(channel, clip, volume, loop);
+        return;
+    }
+    auto pcm = Samples(clip);
+    DeviceLock lock(device_);
+    if ((size_t)channel >= voices_.size()) voices_.resize((size_t)(channel / 16 + 1) * 16);
+    Voice& v = voices_[(size_t)channel];
+    v.pcm = std::move(pcm);
+    v.pos = 0;
+    v.volume = std::clamp(volume, 0.f, 1.f);
+    v.loop = loop;
+    v.playing = !v.pcm->empty();
 }
 
 void SdlAudioDevice::Stop(int channel) {
-    if (open_ && channel >= 0 && channel < channels_) Mix_HaltChannel(channel);
+    if (!device_) {
+        if (failed_) Audio::recorder().Stop(channel);
+        return;
+    }
+    DeviceLock lock(device_);
+    if (channel >= 0 && (size_t)channel < voices_.size()) voices_[(size_t)channel].playing = false;
 }
 
 bool SdlAudioDevice::IsPlaying(int channel) const {
-    return open_ && channel >= 0 && channel < channels_ && Mix_Playing(channel) != 0;
+    if (!device_) return failed_ && Audio::recorder().IsPlaying(channel);
+    DeviceLock lock(device_);
+    return channel >= 0 && (size_t)channel < voices_.size() && voices_[(size_t)channel].playing;
 }
 
 void SdlAudioDevice::SetMasterVolume(float v) {
-    if (open_) Mix_MasterVolume(ToMixVolume(v));
+    DeviceLock lock(device_);
+    master_ = std::clamp(v, 0.f, 1.f);
+    if (failed_) Audio::recorder().SetMasterVolume(v);
+}
+
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int len) {
+    static_cast<SdlAudioDevice*>(self)->Mix(reinterpret_cast<float*>(stream), len / (int)(2 * sizeof(float)));
+}
+
+// Runs on SDL's audio thread with the device lock held.
+void SdlAudioDevice::Mix(float* out, int frames) {
+    std::memset(out, 0, (size_t)frames * 2 * sizeof(float));
+    for (Voice& v : voices_) {
+        if (!v.playing) continue;
+        const std::vector<float>& pcm = *v.pcm;
+        const float gain = v.volume * master_;
+        for (int i = 0; i < frames; ++i) {
+            if (v.pos >= pcm.size()) {
+                if (!v.loop) {
+                    v.playing = false;
+                    break;
+                }
+                v.pos = 0;
+            }
+            float s = pcm[v.pos++] * gain;
+            out[2 * i] += s;
+            out[2 * i + 1] += s;
+        }
+    }
+    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Plays clips through SDL2_mixer: one mixer channel per AudioSource channel, grown as ids appear.
-// Clips are converted once (mono float -> stereo 16-bit at the device rate) and kept.
+// Plays clips through SDL's own audio device with a small mixer: one voice per AudioSource channel,
+// grown as ids appear, summed in the device callback. Clips are resampled once to the device rate
+// (mono float) and kept. The device opens at the first sound, so a start shows its first frame without
+// waiting for the sound server; if it cannot open, sounds are handed to the recording device instead.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
-
-struct Mix_Chunk;
 
 class SdlAudioDevice : public AudioDevice {
 public:
@@ -16,9 +17,10 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // Starts SDL audio and the mixer; false (and one log line) when there is no usable device.
+    // Starts SDL audio and the device now; false (and one log line) when there is no usable device.
+    // Play calls it when nothing was opened yet.
     bool Open();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return device_ != 0; }
 
     void Play(int channel, const AudioClip* clip, float volume, bool loop) override;
     void Stop(int channel) override;
@@ -29,16 +31,25 @@ public:
 
 private:
     struct Converted {
-        Mix_Chunk* chunk = nullptr;
-        std::vector<int16_t> pcm;     // owned here: the chunk points into it
-        const float* source = nullptr;  // guards against a new clip at a reused address
+        std::shared_ptr<const std::vector<float>> pcm;  // mono at kRate; shared with voices still playing it
+        const float* source = nullptr;                  // guards against a new clip at a reused address
         size_t count = 0;
     };
-    Mix_Chunk* ChunkFor(const AudioClip* clip);
-    void EnsureChannel(int channel);
+    struct Voice {
+        std::shared_ptr<const std::vector<float>> pcm;
+        size_t pos = 0;
+        float volume = 1;
+        bool loop = false;
+        bool playing = false;
+    };
+    std::shared_ptr<const std::vector<float>> Samples(const AudioClip* clip);
+    static void Callback(void* self, uint8_t* stream, int len);
+    void Mix(float* out, int frames);
 
-    bool open_ = false;
+    uint32_t device_ = 0;
     bool subsystem_ = false;
-    int channels_ = 0;
-    std::unordered_map<const AudioClip*, Converted> chunks_;
+    bool failed_ = false;  // opening was tried and failed: do not try on every sound
+    float master_ = 1;
+    std::vector<Voice> voices_;  // guarded by the device lock while the device is open
+    std::unordered_map<const AudioClip*, Converted> converted_;
 };

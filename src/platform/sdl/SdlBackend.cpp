@@ -3,10 +3,10 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Application.h"
@@ -14,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/QuitSignals.h"
 #include "platform/Time.h"
+#include "platform/ImageDecoder.h"
+#include "platform/sdl/PngCodec.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlTextRenderer.h"
 #include "platform/sdl/XdgUrlOpener.h"
@@ -112,15 +114,13 @@ bool SdlBackend::Init() {
 
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
     if (config_.audio && !config_.offscreen) {
+        // Opens at the first sound; until then (and if it cannot) nothing waits for the sound server.
         audio_ = std::make_unique<SdlAudioDevice>();
-        if (audio_->Open()) {
-            Audio::SetDevice(audio_.get());
-            audio_->SetMasterVolume(AudioListener::volume());
-        } else {
-            audio_.reset();  // Open logged why; the recording device stays in place
-        }
+        Audio::SetDevice(audio_.get());
+        audio_->SetMasterVolume(AudioListener::volume());
     }
     Time::SetRealClock(&PerformanceSeconds);
+    ImageDecoder::Set(&PngCodec::Decode);
     if (!config_.offscreen) Application::SetUrlOpener(&OpenUrlWithXdgOpen);
     return true;
 }
@@ -528,6 +528,11 @@ void SdlBackend::Present(const DrawList& list) {
         }
     }
     SDL_RenderPresent(renderer_);
+    if (config_.printFirstFrame && !firstFramePrinted_) {
+        firstFramePrinted_ = true;
+        std::puts("first frame presented");
+        std::fflush(stdout);
+    }
 }
 
 // ---- Frames kept for screenshots
@@ -546,14 +551,8 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
         Log::Error("screenshot: no frame was kept to write to " + pngPath);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frameRgba_.data(), frameW_, frameH_, 32, frameW_ * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error(std::string("screenshot: ") + SDL_GetError());
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) Log::Error("screenshot: cannot write " + pngPath + ": " + IMG_GetError());
-    SDL_FreeSurface(s);
+    std::string error;
+    bool ok = PngCodec::Write(pngPath, frameW_, frameH_, frameRgba_.data(), error);
+    if (!ok) Log::Error("screenshot: cannot write " + pngPath + ": " + error);
     return ok;
 }

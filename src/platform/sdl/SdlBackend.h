@@ -26,8 +26,9 @@ public:
     struct Config {
         int width = 540, height = 960;  // window size in window coordinates
         bool offscreen = false;
-        bool audio = true;              // open the mixer (never in offscreen mode)
+        bool audio = true;              // play sound (never in offscreen mode)
         std::string title = "Nubra";
+        bool printFirstFrame = false;   // "first frame presented" on stdout once it is
         bool sizeGiven = false;         // the player asked for that size: a window that must shrink says so
     };
     SdlBackend();
@@ -112,6 +113,7 @@ private:
     int64_t finger_ = 0;
 
     bool keepFrames_ = false;
+    bool firstFramePrinted_ = false;
     int frameW_ = 0, frameH_ = 0;
     std::vector<uint8_t> frameRgba_;  // last presented frame, RGBA bytes, row 0 at the top
 };
