@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,13 @@
 #include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/SdkServices.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlBackend.h"
+#include "services/Quelm_FBController.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_Settings.h"
 
@@ -127,6 +132,14 @@ bool HasDisplay() {
     return false;
 }
 
+// The shipped settings: $NUBRA_SETTINGS when set, else settings.json among the game's files.
+void LoadSettings() {
+    const char* env = std::getenv("NUBRA_SETTINGS");
+    if (env && *env) Settings::Load(env);
+    else Settings::LoadShipped();
+    Quelm_FBController::LoadSettings();
+}
+
 uint32_t ClockSeed() {
     auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     return (uint32_t)(ns ^ (ns >> 32));
@@ -176,7 +189,7 @@ int main(int argc, char** argv) {
         std::printf("nubra %s\n", NUBRA_VERSION);
         return 0;
     }
-    if (!opt.headless && opt.screenshot.empty() && !HasDisplay()) {
+    if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !HasDisplay()) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
         return 1;
     }
@@ -205,6 +218,16 @@ int main(int argc, char** argv) {
     Application::SetPersistentDataPath(dir);
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir);
+    LoadSettings();
+    SdkConfig services = SdkConfigFromSettings(dir, opt.remoteConfig);
+    services.noAnalytics = opt.noAnalytics;
+    InstallSdkServices(services);
+    if (opt.printConfig) {
+        int printed = Quelm_FBController::PrintConfig(std::cout);
+        Services::Uninstall();
+        Prefs::Close();
+        return printed;
+    }
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::InitState(seed);
     if (!opt.seed) Log::Info("random seed " + std::to_string(seed) + " (repeat the run with --seed)");
@@ -226,6 +249,7 @@ int main(int argc, char** argv) {
             RunFrames(*backend, scene, opt.frames);
         }
         scene.ApplicationQuit();
+        Services::Uninstall();  // what the last frame logged is written
         Prefs::Save();
         if (!opt.screenshot.empty() && !backend->SaveScreenshot(opt.screenshot)) code = 1;
     }

@@ -16,6 +16,8 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/sdk/SdkServices.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
@@ -50,8 +52,8 @@ void TestGame::ResetStatics() {
     MainAudio::ResetStatics();
     Quelm_LostScript::ResetStatics();
     Quelm_FBController::ResetStatics();
-    // No remote-configuration server in tests: the start-of-run pop-up switch has the value a failed
-    // first fetch gives it (its offered default), so a second start goes straight into play.
+    // Without a remote-configuration server the start-of-run pop-up switch takes its offered default
+    // (false) when the first fetch fails; a test that starts straight into play sees that value at once.
     Quelm_FBController::display_home_ads_value = false;
     Quelm_TimeCtr::ResetStatics();
     Quelm_AdsManager::justShowInters = false;
@@ -83,6 +85,7 @@ TestGame::TestGame(const Options& options) : opt_(options) {
 
 TestGame::~TestGame() {
     scene_.reset();
+    Services::Uninstall();
     Prefs::Close();
     ResetStatics();
     if (ownsDir_) {
@@ -98,6 +101,16 @@ void TestGame::Start() {
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir_);
     if (opt_.timePlay) Quelm_Settings::SetTimePlay(*opt_.timePlay);
+    if (opt_.installServices) {
+        SdkConfig services;
+        services.dataDir = dir_;
+        services.remoteConfigUrl = opt_.remoteConfigUrl;
+        services.analyticsEndpoint = opt_.analyticsEndpoint;
+        services.socialAppId = "nubra";
+        services.noAnalytics = opt_.noAnalytics;
+        services.failHttpInits = opt_.failHttpInits;
+        InstallSdkServices(services);
+    }
     backend_ = std::make_unique<HeadlessBackend>(1080, 1920);
     scene_ = std::make_unique<Scene>();
     scene_->Build(BuildMainScene);
@@ -112,6 +125,7 @@ void TestGame::Start() {
 
 void TestGame::Restart(std::optional<uint32_t> seed) {
     scene_.reset();
+    Services::Uninstall();
     Prefs::Close();
     if (seed) opt_.seed = *seed;
     opt_.timePlay.reset();  // a restart keeps what the last run stored

@@ -37,6 +37,13 @@ public:
         bool start = true;           // build the scene in the constructor
         bool waitForDeal = true;     // step until the first deal has landed and the state is Ingame
         std::string dataDir;         // empty: a fresh temporary directory
+        // Platform services, installed at every start as a new process would: the remote-configuration
+        // address ("" = none, so the first fetch fails at once), the analytics endpoint ("" = file only).
+        std::string remoteConfigUrl;
+        std::string analyticsEndpoint;
+        bool noAnalytics = false;
+        int failHttpInits = 0;  // fault switch of the web client
+        bool installServices = true;
     };
 
     TestGame();
@@ -85,6 +92,7 @@ public:
     Scene& scene() { return *scene_; }
     HeadlessBackend& backend() { return *backend_; }
     const std::string& dataDir() const { return dir_; }
+    Options& options() { return opt_; }  // changes apply at the next Restart
     Quelm_Grid* grid() const;
     Quelm_NextViewerControl* tray() const;
     Quelm_NextViewer* slot(int k) const;

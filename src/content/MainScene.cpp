@@ -24,6 +24,8 @@
 #include "presentation/FitToView.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
+#include "services/Quelm_FBController.h"
+#include "services/Quelm_FacebookHandler.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
@@ -301,6 +303,9 @@ void BuildMainScene(Scene& s) {
     Tween::ScaleTo(star->transform(), {1.05f, 1.05f, 1}, 0.45f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
 
     // ---- UI and services
+    // The service fronts first, so the launch report precedes the first game's events.
+    s.CreateObject("FBController")->AddComponent<Quelm_FBController>();
+    s.CreateObject("FacebookHandler")->AddComponent<Quelm_FacebookHandler>();
     ScreensUI::Screens screens = ScreensUI::Build(s);
     Quelm_InGameScript* inGame = screens.inGame;
     inGame->scoreTxt = scoreTxt;

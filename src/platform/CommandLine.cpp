@@ -96,6 +96,12 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
          Number(&Options::timeScale, 1L, 1000L)},
         {"--print-first-frame", nullptr, "print a line once the first frame is presented (for start-up timing)",
          Flag(&Options::printFirstFrame)},
+        {"--remote-config", "ADDRESS",
+         "fetch remote configuration from ADDRESS (https, http or file; default: $NUBRA_REMOTE_CONFIG, then the settings)",
+         Text(&Options::remoteConfig)},
+        {"--print-config", nullptr, "fetch remote configuration once, print every key with its value and source, exit",
+         Flag(&Options::printConfig)},
+        {"--no-analytics", nullptr, "record and send no analytics events during this run", Flag(&Options::noAnalytics)},
     };
     return table;
 }

@@ -23,6 +23,9 @@ public:
         long timeScale = 1;            // with autoplay: the engine time scale
         int width = 0, height = 0;     // --size: window or screen size in pixels; 0 = the backend's default
         bool printFirstFrame = false;  // a line on stdout once the first frame is presented
+        std::string remoteConfig;      // remote-configuration address; empty = environment, then settings
+        bool printConfig = false;      // fetch once, print every remote value, exit
+        bool noAnalytics = false;      // nothing is recorded or sent during this run
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

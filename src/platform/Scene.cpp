@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer2D.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
@@ -267,7 +268,8 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
     // 2. input
     Input::SetFrame(input);
     events_->Process(input);
-    // 3. main queue
+    // 3. main queue (web transfers move on first, so a finished one completes in this frame)
+    Services::BeginFrame();
     MainThread::Drain();
     if (pendingLoad_ && pendingLoad_->allowSceneActivation) {
         // Whoever asked for the load may still hold the operation: it lives as long as the scene.
@@ -303,6 +305,7 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
     // 7. draw list
     if (drawEnabled) BuildDrawList();
     Prefs::SaveIfDirty(Time::realtimeSinceStartup());  // after a failed write, only when its retry is due
+    Services::EndFrame();
 }
 
 void Scene::BuildDrawList() { renderer_->Build(drawList_); }

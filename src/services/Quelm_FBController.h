@@ -1,12 +1,22 @@
 #pragma once
-// Remote-configuration and analytics front.
-//   Key table: one constant per key (its own name as text) and one current value `<key>_value`, holding
-//   the built-in value until a fetch replaces it. Readers use the `_value` fields at the moment of use.
-//   Logging: four static LogEvent forms, written as plain log lines until the analytics service lands.
+// Remote-configuration and analytics front (one object of the main scene).
+//   Key table   one constant per key (its own name as text) and one current value `<key>_value`, holding
+//               the built-in value until the first fetch completes. Readers use the `_value` fields at the
+//               moment of use. Every key but the three catalogues is mirrored in the stored preferences
+//               after each completed fetch (switches "TRUE"/"FALSE", numbers as their low 32 bits, texts),
+//               and the mirror is offered as the default on the next launch.
+//   Launch      at the first enable: dependency check (one fix attempt), analytics start, defaults, fetch.
+//   Resume      a return to the game fetches again and re-requests ads; every pause or resume after the
+//               first runs the daily retention check.
+//   Logging     four static LogEvent forms, used by every part of the game that reports an event.
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 
+#include "platform/Analytics.h"
 #include "platform/Object.h"
+#include "platform/RemoteConfig.h"
 
 // X(key, builtIn) lists, grouped by value type.
 #define QUELM_FB_BOOL_KEYS(X)               \
@@ -86,20 +96,75 @@ public:
 #undef QUELM_FB_DECL_NUMBER
 #undef QUELM_FB_DECL_TEXT
 
-    // Built-in only, never fetched.
+    // Built-in only, never fetched (settings).
     static inline std::string admob_app_id_value = "nubra-test-app";
     static inline std::string admob_adt_banner_ad_id_value = "nubra-test-banner";
+    static inline bool isStarted = false;  // set by the first pause or resume of the run
 
     // The analytics service's own names for its predefined events and parameters.
-    static constexpr const char* EventLevelUp = "level_up";
-    static constexpr const char* EventPostScore = "post_score";
-    static constexpr const char* ParameterScore = "score";
+    static constexpr const char* EventLevelUp = Analytics::EventLevelUp;
+    static constexpr const char* EventPostScore = Analytics::EventPostScore;
+    static constexpr const char* ParameterScore = Analytics::ParameterScore;
 
+    // Retention stamps: decimal counts of 100 ns ticks of the local clock since 0001-01-01.
+    static constexpr const char* FIRST_TIME_STAMP = "FIRST_TIME_STAMP_KEY";
+    static constexpr const char* LAST_TIME_STAMP = "LAST_TIME_STAMP_KEY";
+    static constexpr int64_t TICK_IN_DAY = 864000000000LL;
+
+    RemoteConfig::DependencyStatus dependencyStatus = RemoteConfig::DependencyStatus::UnavailableOther;
+    int32_t count = 0;                   // only Play uses it
+    RemoteConfig::Defaults defaultConfig;  // filled once, by InitRemoteConfig
+
+    void OnEnable() override;  // the first enable runs the launch
+    void OnApplicationPause(bool paused) override;  // the resume handler
+
+    // ---- Configuration
+    void InitRemoteConfig();
+    void FetchData();
+    void FetchComplete(const RemoteConfig::FetchTask& task);
+    static void GetRemoteConfigFromFireBase();
+    static void LoadTestAds();
+    static void DisplayData();
+    static void DisplayAllKeys();
+    // The defaults offered to the service, in their order; fromMirror (if given) tells per key whether a
+    // stored mirror gave it.
+    static RemoteConfig::Defaults MakeDefaults(std::vector<bool>* fromMirror = nullptr);
+
+    // ---- Analytics
     static void LogEvent(const std::string& eventName);
     static void LogEvent(const std::string& eventName, const std::string& paramName, const std::string& paramValue);
     static void LogEvent(const std::string& eventName, const std::string& paramName, int32_t paramValue);
     static void LogEvent(const std::string& eventName, const std::string& paramName, float paramValue);
+    static void InitFireBaseAnalytics();
+    static void LogFirstTime();
+    static void LogLevelEachDay();
+    static void LogLastDay();
+    void Play();
+    static void AnalyticsLogin();
+    static void AnalyticsProgress();
+    static void AnalyticsScore();
+    static void AnalyticsGroupJoin();
+    void AnalyticsLevelUp();
 
+    // The player's analytics switch (stored; on by default).
+    static bool AnalyticsOn();
+    static void SetAnalyticsOn(bool on);
+
+    // Local time in ticks; tests set a clock of their own.
+    static inline int64_t (*localTicksClock)() = nullptr;
+    static int64_t NowTicks();
+
+    // The built-in values that are settings (ad ids, the privacy address), read from Settings.
+    static void LoadSettings();
     // Every `_value` back to its built-in value (a fresh process, for tests).
     static void ResetStatics();
+
+    // `nubra --print-config`: fetches once (waiting at most the fetch bound), prints every key with its
+    // value and where it came from. Returns the exit code: 0, or 1 when the fetch failed.
+    static int PrintConfig(std::ostream& out);
+
+private:
+    void Launch();
+    bool launched_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // completions after destruction do nothing
 };

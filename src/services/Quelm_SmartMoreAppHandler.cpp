@@ -51,3 +51,5 @@ void Quelm_SmartMoreAppHandler::LoadSmartMoreApp() {
     // The entry slots are filled from the catalogue, which arrives with remote configuration; with an
     // empty catalogue the pop-up shows its own frame only.
 }
+
+void Quelm_SmartMoreAppHandler::LoadAdsFromFirebase() { Log::Info("LoadAdsFromFirebase"); }

@@ -31,4 +31,7 @@ public:
     void ShowSmartMoreApp();
     void HideSmartMoreApp();
     void LoadSmartMoreApp();
+    // Reads the catalogue from the remote values (list_big_ads, list_small_ads). The reader comes with
+    // the cross-promotion catalogue; until then the catalogue stays empty and this only logs.
+    void LoadAdsFromFirebase();
 };

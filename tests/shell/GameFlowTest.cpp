@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
+#include "support/AnalyticsLines.h"
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
@@ -68,7 +69,7 @@ TEST(GameFlow, GameOverWaitsThroughItsSequenceThenTryAgainStartsAFreshGame) {
     EXPECT_EQ(game.lost()->scoreText->text, std::to_string(score));
     EXPECT_EQ(Prefs::GetInt(Quelm_LostScript::POST_SCORE_NUMBER_KEY), 1);
     EXPECT_EQ(Prefs::GetString(Quelm_LostScript::SCORE_TOTAL_KEY), std::to_string(score));
-    EXPECT_TRUE(Log::Contains("event level_up_time_play duration="));
+    EXPECT_TRUE(AnalyticsLines::ContainsPrefix(game.dataDir(), "event level_up_time_play duration="));
 
     Tap(game, "TryAgain");
     ASSERT_TRUE(game.StepUntil([&] { return State() == St::Ingame && !game.tray()->IsEmptyAll(); }, 3));
@@ -197,6 +198,7 @@ TEST(GameFlow, BackKeyActsOncePerPressByState) {
 TEST(GameFlow, BackKeyQuitsBeforeTheStartDecisionAndTrayIgnoresTouchesThen) {
     TestGame::Options o;
     o.waitForDeal = false;
+    o.installServices = false;  // no remote configuration: the value set here stays for the whole run
     TestGame game(o);
     Quelm_FBController::time_delay_display_ads_on_focus_value = 2;  // the fixture reset it at start
     game.StepSeconds(1);

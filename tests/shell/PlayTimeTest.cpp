@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
+#include "support/AnalyticsLines.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "services/Quelm_FBController.h"
@@ -38,8 +39,8 @@ TEST(PlayTime, AGameIsReportedWithTheRunningAverageInMinutes) {
     Tracker()->LogDurationPlay();
     EXPECT_EQ(Quelm_Settings::GetTimePlayForDuration(), 1);
     EXPECT_EQ(Quelm_Settings::GetDuration_Avg(), 90);
-    EXPECT_TRUE(Log::Contains("event level_up_time_play duration=1.500000"));
-    EXPECT_TRUE(Log::Contains("event level_up_time_play duration_avg=1.500000"));
+    EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event level_up_time_play duration=1.500000"));
+    EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event level_up_time_play duration_avg=1.500000"));
 
     // A 31-second game after it: the average (31 + 90) / 2 = 60.5 is stored as 60 (a half goes to the
     // even neighbour) but logged unrounded.
@@ -48,7 +49,7 @@ TEST(PlayTime, AGameIsReportedWithTheRunningAverageInMinutes) {
     Tracker()->LogDurationPlay();
     EXPECT_EQ(Quelm_Settings::GetTimePlayForDuration(), 2);
     EXPECT_EQ(Quelm_Settings::GetDuration_Avg(), 60);
-    EXPECT_TRUE(Log::Contains("duration_avg=1.008333"));
+    EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event level_up_time_play duration_avg=1.008333"));
 
     // A new game from the pause panel reports the game it abandons.
     Tap(game, "PauseButton");

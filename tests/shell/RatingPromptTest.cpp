@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
+#include "support/AnalyticsLines.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -77,7 +78,7 @@ TEST(RatingPrompt, StarsLightUpToTheOneTouchedAndFewerThanFiveOnlyClose) {
     Log::ClearRecent();
     Tap(game, "Submit");
     EXPECT_EQ(Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key), 1);
-    EXPECT_TRUE(Log::Contains("event user_rate_4star"));
+    EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event user_rate_4star"));
     EXPECT_EQ(Application::OpenedUrls().size(), opened);
     game.StepSeconds(0.5f);
     EXPECT_FALSE(Shown(game, "PopupRate"));
@@ -95,7 +96,7 @@ TEST(RatingPrompt, FiveStarsOpenTheStorePageAndClosingKeepsTheOfferAlive) {
     GameOverAt(game, 20);
     Log::ClearRecent();
     Tap(game, "Close");
-    EXPECT_TRUE(Log::Contains("event popup_rate_close"));
+    EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event popup_rate_close"));
     EXPECT_EQ(Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key), 0);
     game.StepSeconds(0.5f);
     EXPECT_FALSE(Shown(game, "PopupRate"));

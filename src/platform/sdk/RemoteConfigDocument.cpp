@@ -1,0 +1,75 @@
+#include "platform/sdk/RemoteConfigDocument.h"
+
+#include <nlohmann/json.hpp>
+
+namespace RemoteConfigDocument {
+
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+bool Parse(std::string_view text, std::map<std::string, std::string>& values, std::string& reason) {
+    using json = nlohmann::json;
+    if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
+        reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        reason = "not JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        reason = "wrong shape: the document is not an object";
+        return false;
+    }
+    auto params = doc.find("parameters");
+    if (params == doc.end() || !params->is_object()) {
+        reason = "wrong shape: no \"parameters\" object";
+        return false;
+    }
+    std::map<std::string, std::string> out;
+    for (auto it = params->begin(); it != params->end(); ++it) {
+        const std::string& key = it.key();
+        const json& p = it.value();
+        auto def = p.is_object() ? p.find("defaultValue") : p.end();
+        if (!p.is_object() || def == p.end() || !def->is_object()) {
+            reason = "wrong shape: parameter \"" + key.substr(0, 80) + "\" has no \"defaultValue\" object";
+            return false;
+        }
+        auto inApp = def->find("useInAppDefault");
+        if (inApp != def->end() && inApp->is_boolean() && inApp->get<bool>()) continue;
+        auto v = def->find("value");
+        if (v == def->end()) {
+            reason = "wrong shape: parameter \"" + key.substr(0, 80) + "\" has no \"value\"";
+            return false;
+        }
+        if (v->is_string()) out[key] = v->get<std::string>();
+        else if (v->is_number() || v->is_boolean()) out[key] = v->dump();
+        else {
+            reason = "wrong shape: the value of \"" + key.substr(0, 80) + "\" is not a text";
+            return false;
+        }
+    }
+    values = std::move(out);
+    return true;
+}
+
+}  // namespace RemoteConfigDocument

@@ -1,0 +1,34 @@
+#include "platform/sdk/SdkServices.h"
+
+#include <cstdlib>
+
+#include "platform/Http.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/RemoteConfigService.h"
+#include "platform/sdk/SocialService.h"
+
+SdkConfig SdkConfigFromSettings(const std::string& dataDir, const std::string& remoteConfigOverride) {
+    SdkConfig c;
+    c.dataDir = dataDir;
+    const char* env = std::getenv("NUBRA_REMOTE_CONFIG");
+    c.remoteConfigUrl = !remoteConfigOverride.empty() ? remoteConfigOverride
+                        : (env && *env)               ? std::string(env)
+                                                      : Settings::Get("remote_config_url");
+    c.analyticsEndpoint = Settings::Get("analytics_endpoint");
+    c.socialAppId = Settings::Get("social_app_id");
+    return c;
+}
+
+void InstallSdkServices(const SdkConfig& config) {
+    std::unique_ptr<HttpClient> http = MakeHttpClient(config.failHttpInits);
+    auto remote = std::make_unique<RemoteConfigService>(http.get(), config.remoteConfigUrl);
+    AnalyticsService::Options ao;
+    ao.dir = config.dataDir;
+    ao.endpoint = config.analyticsEndpoint;
+    ao.runDisabled = config.noAnalytics;
+    auto analytics = std::make_unique<AnalyticsService>(http.get(), ao);
+    auto social = std::make_unique<SocialService>(analytics.get(), config.socialAppId);
+    Services::Install(std::move(http), std::move(remote), std::move(analytics), std::move(social));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Installs our implementations of the platform services (web client, remote configuration, analytics,
+// social SDK) into Services.
+#include <string>
+
+struct SdkConfig {
+    std::string dataDir;            // analytics files; "" keeps none
+    std::string remoteConfigUrl;    // "" : no remote configuration
+    std::string analyticsEndpoint;  // "" : local file only
+    std::string socialAppId;
+    bool noAnalytics = false;       // --no-analytics
+    int failHttpInits = 0;          // fault switch: the web client's first initialisations fail
+};
+
+// The configuration from the settings, with the remote-configuration address taken from override, else
+// the NUBRA_REMOTE_CONFIG environment variable, else the settings.
+SdkConfig SdkConfigFromSettings(const std::string& dataDir, const std::string& remoteConfigOverride);
+
+void InstallSdkServices(const SdkConfig& config);
