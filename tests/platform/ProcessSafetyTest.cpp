@@ -173,7 +173,10 @@ TEST(ProcessSafety, ASecondCopyOnTheSameDataFolderStaysOut) {
     };
     std::string dir = FolderWithASavedGame("two");
     Child first({"--headless", "--data-dir", dir}, dir + "/first.txt");
-    ASSERT_TRUE(Eventually([&] { return SavedGameConsumed(dir); })) << first.Stderr();
+    // Settled: the saved game taken and the first (failed) remote-configuration fetch mirrored.
+    ASSERT_TRUE(Eventually([&] {
+        return SavedGameConsumed(dir) && ReadFile(dir + "/prefs.json").find("\"score_line_1\"") != std::string::npos;
+    })) << first.Stderr();
     const std::string before = ReadFile(dir + "/prefs.json");
     struct stat st {};
     ::stat((dir + "/prefs.json").c_str(), &st);

@@ -224,6 +224,10 @@ bool AnalyticsService::EnsureReady() {
     if (broken_) return false;
     std::error_code ec;
     fs::create_directories(opt_.dir, ec);
+    // A state write cut short by a kill leaves its temporary file; one copy holds the folder, so any is stale.
+    for (auto it = fs::directory_iterator(opt_.dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().rfind("analytics-state.json.tmp-", 0) == 0) fs::remove(it->path(), ec);
+    ec.clear();
     std::string state;
     if (ReadFile((fs::path(opt_.dir) / "analytics-state.json").string(), state)) {
         auto j = nlohmann::json::parse(state, nullptr, false);
