@@ -296,20 +296,25 @@ void Quelm_FBController::OnApplicationPause(bool paused) {
 }
 
 // ---- Analytics
+// Each event is also one diagnostic line ("event NAME PARAM=VALUE"), shown with --verbose.
 void Quelm_FBController::LogEvent(const std::string& eventName) {
+    Log::Info("event " + eventName);
     if (Analytics* a = Services::analytics()) a->LogEvent(eventName);
 }
 
 void Quelm_FBController::LogEvent(const std::string& eventName, const std::string& paramName,
                                   const std::string& paramValue) {
+    Log::Info("event " + eventName + " " + paramName + "=" + paramValue);
     if (Analytics* a = Services::analytics()) a->LogEvent(eventName, AnalyticsParam{paramName, paramValue});
 }
 
 void Quelm_FBController::LogEvent(const std::string& eventName, const std::string& paramName, int32_t paramValue) {
+    Log::Info("event " + eventName + " " + paramName + "=" + std::to_string(paramValue));
     if (Analytics* a = Services::analytics()) a->LogEvent(eventName, AnalyticsParam{paramName, (int64_t)paramValue});
 }
 
 void Quelm_FBController::LogEvent(const std::string& eventName, const std::string& paramName, float paramValue) {
+    Log::Info("event " + eventName + " " + paramName + "=" + std::to_string((double)paramValue));
     if (Analytics* a = Services::analytics()) a->LogEvent(eventName, AnalyticsParam{paramName, (double)paramValue});
 }
 

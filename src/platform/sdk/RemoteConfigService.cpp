@@ -140,7 +140,9 @@ void RemoteConfigService::Completed(const HttpResponse& r) {
     if (!reason.empty()) {
         status_ = LastFetchStatus::Failure;
         reason_ = OneLine(reason);
-        Log::Warn("remote config: fetch failed: " + reason_);
+        // A game shipped without an address is not a fault worth a warning on every start.
+        if (address_.empty()) Log::Info("remote config: fetch failed: " + reason_);
+        else Log::Warn("remote config: fetch failed: " + reason_);
         return;
     }
     fetched_ = std::move(values);
