@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/AppIcon.h"
 #include "content/LoadingScene.h"
 #include "content/MainScene.h"
+#include "platform/AdNetworks.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
@@ -29,8 +31,10 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdk/SdkServices.h"
 #include "platform/sdl/FontFinder.h"
+#include "platform/sdk/OurAdNetworks.h"
 #include "platform/sdl/SdlBackend.h"
 #include "services/Quelm_FBController.h"
+#include "services/AdsSettings.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_Settings.h"
 
@@ -145,6 +149,22 @@ uint32_t ClockSeed() {
     return (uint32_t)(ns ^ (ns >> 32));
 }
 
+// Our ad networks in the mode of the setting, or of --ads for this run.
+void InstallAdNetworks(const CommandLine::Options& opt, uint32_t seed) {
+    std::string name = !opt.ads.empty() ? opt.ads : AdsSettings::mode;
+    std::optional<AdMode> mode = ParseAdMode(name);
+    if (!mode) {
+        Log::Warn("ads mode '" + name + "' is not known; ads are off");
+        mode = AdMode::Off;
+    }
+    AdNetworkConfig config;
+    config.mode = *mode;
+    config.seed = seed;
+    OurAdNetworks networks = MakeOurAdNetworks(config);
+    AdNetworks::Install(std::move(networks.mobile), std::move(networks.video));
+    if (*mode != AdMode::Off) Log::Info(std::string("ads: ") + AdModeName(*mode) + " mode");
+}
+
 std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     if (opt.headless) {
         if (opt.width > 0) return std::make_unique<HeadlessBackend>(opt.width, opt.height);
@@ -231,6 +251,8 @@ int main(int argc, char** argv) {
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::InitState(seed);
     if (!opt.seed) Log::Info("random seed " + std::to_string(seed) + " (repeat the run with --seed)");
+
+    InstallAdNetworks(opt, seed);
 
     std::unique_ptr<Backend> backend = MakeBackend(opt);
     if (!backend) {

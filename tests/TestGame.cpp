@@ -10,6 +10,7 @@
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
 #include "core/Quelm_PlaneView.h"
+#include "platform/AdNetworks.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
@@ -24,6 +25,7 @@
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_GoogleAdsManager.h"
+#include "services/Quelm_GoogleAdsModel.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
@@ -58,7 +60,10 @@ void TestGame::ResetStatics() {
     Quelm_TimeCtr::ResetStatics();
     Quelm_AdsManager::justShowInters = false;
     Quelm_AdsManager::isBannerShowed = false;
-    Quelm_GoogleAdsManager::justOpenAds = false;
+    Quelm_GoogleAdsModel::ResetStatics();
+    Quelm_GoogleAdsManager::ResetStatics();
+    AdNetworks::Reset();
+    Screen::SetBottomInset(0);
     Camera::ResetMain();
     Canvas::ResetAll();
     Shader::Reset();

@@ -1,12 +1,58 @@
 #include "content/ServiceObjects.h"
 
+#include "content/Art.h"
 #include "content/ScreensUI.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
+#include "platform/sdk/OurAdNetworks.h"
+#include "services/AdsSettings.h"
 #include "services/Quelm_AdsManager.h"
+#include "services/Quelm_GoogleAdsManager.h"
 #include "services/Quelm_SG.h"
+#include "services/Quelm_UnityAdsController.h"
+
+namespace {
+// The test ads drawn in the game's own look: navy card, green pill, gold badge.
+void StyleTestAds() {
+    AdStyle& st = AdStyle::Current();
+    st.cardSprite = Art::Panel(430, 580, 29, Color::Hex(0x2B3D82), Color::Hex(0x1B2860));
+    st.buttonSprite = Art::Panel(280, 75, 37, Color::white(), Color::white());
+    st.button = Color::Hex(0x3CD08E);
+    st.closeSprite = Art::GetIcon(Art::Icon::Close);
+}
+
+// A strip behind the banner, on a canvas of its own that reaches into the banner's strip.
+void BuildBannerFrame(Scene& s, Quelm_SG* sg) {
+    GameObject* root = UI::CreateElement(s, "BannerFrameCanvas", &sg->gameObject->transform);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 29000;  // above the game, below the ads
+    canvas->ignoresBottomInset = true;
+    Image* frame = UI::CreateImage(s, "BannerFrame", &root->transform, Art::Pixel(), Art::Theme::BackgroundBottom);
+    RectTransform* r = frame->gameObject->rect();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 0};
+    r->pivot = {0.5f, 0.5f};
+    const float full = 600;
+    r->sizeDelta = {0, full};
+    frame->gameObject->SetActive(false);
+    sg->bannerFrame = frame->gameObject;
+    sg->bannerFrameRect = r;
+    sg->frameBannerFullSize = full;
+}
+}  // namespace
 
 Quelm_SG* BuildServiceObjects(Scene& s) {
-    s.CreateObject("AdsManager")->AddComponent<Quelm_AdsManager>();
+    StyleTestAds();
+    GameObject* ads = s.CreateObject("AdsManager");
+    auto* google = ads->AddComponent<Quelm_GoogleAdsManager>();
+    google->BannerPosition = AdPosition::Bottom;
+    auto* unity = ads->AddComponent<Quelm_UnityAdsController>();
+    unity->ANDROID_GAME_ID = AdsSettings::videoGameId;
+    auto* manager = ads->AddComponent<Quelm_AdsManager>();
+    manager->googleAdsManager = google;
+    manager->unityAdsController = unity;
     ScreensUI::BuildMoreAppPopup(s);
-    return s.CreateObject("SG")->AddComponent<Quelm_SG>();
+    Quelm_SG* sg = s.CreateObject("SG")->AddComponent<Quelm_SG>();
+    BuildBannerFrame(s, sg);
+    return sg;
 }

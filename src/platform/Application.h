@@ -10,9 +10,13 @@ public:
     static int height() { return s_h; }
     static float dpi() { return s_dpi; }
     static void Set(int w, int h, float dpi = 160) { s_w = w; s_h = h; s_dpi = dpi; }
+    // Pixels at the bottom kept clear for a banner: cameras and canvases lay the game out above them.
+    static int bottomInset() { return s_inset < s_h ? s_inset : 0; }
+    static void SetBottomInset(int px) { s_inset = px > 0 ? px : 0; }
+    static int safeHeight() { return s_h - bottomInset(); }
 
 private:
-    static inline int s_w = 540, s_h = 960;
+    static inline int s_w = 540, s_h = 960, s_inset = 0;
     static inline float s_dpi = 160;
 };
 

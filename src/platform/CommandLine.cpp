@@ -1,6 +1,8 @@
 #include "platform/CommandLine.h"
 
 #include <charconv>
+
+#include "platform/AdNetworks.h"
 #include <limits>
 #include <type_traits>
 
@@ -66,6 +68,14 @@ Apply Size() {
     };
 }
 
+Apply AdsMode() {
+    return [](Options& o, const std::string& v) {
+        if (!ParseAdMode(v)) return "'" + v + "' is not valid (expected off, test, fail or slow)";
+        o.ads = v;
+        return std::string();
+    };
+}
+
 const CommandLine::Row* Find(const std::string& name) {
     for (const auto& s : CommandLine::Table())
         if (name == s.name) return &s;
@@ -102,6 +112,8 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
         {"--print-config", nullptr, "fetch remote configuration once, print every key with its value and source, exit",
          Flag(&Options::printConfig)},
         {"--no-analytics", nullptr, "record and send no analytics events during this run", Flag(&Options::noAnalytics)},
+        {"--ads", "MODE", "ads for this run: off (none, the default), test (test ads), fail (every load fails), slow",
+         AdsMode()},
     };
     return table;
 }

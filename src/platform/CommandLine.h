@@ -26,6 +26,7 @@ public:
         std::string remoteConfig;      // remote-configuration address; empty = environment, then settings
         bool printConfig = false;      // fetch once, print every remote value, exit
         bool noAnalytics = false;      // nothing is recorded or sent during this run
+        std::string ads;               // ad networks' mode for this run (off, test, fail, slow); empty = the setting
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

@@ -37,15 +37,18 @@ Sprite* Assets::FindSprite(const std::string& name) {
 }
 void Assets::Register(const std::string& name, Sprite* s) { s_named[name] = s; }
 
-float Camera::aspect() const { return Screen::height() > 0 ? (float)Screen::width() / Screen::height() : 1.f; }
+// The camera fills the screen above the bottom inset.
+float Camera::aspect() const { return Screen::safeHeight() > 0 ? (float)Screen::width() / Screen::safeHeight() : 1.f; }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    float ppu = Screen::height() / (2.f * orthographicSize);
+    float ppu = Screen::safeHeight() / (2.f * orthographicSize);
+    float cy = Screen::bottomInset() + Screen::safeHeight() * 0.5f;
     Vector3 c = transform()->position();
-    return {c.x + (screen.x - Screen::width() * 0.5f) / ppu, c.y + (screen.y - Screen::height() * 0.5f) / ppu, screen.z};
+    return {c.x + (screen.x - Screen::width() * 0.5f) / ppu, c.y + (screen.y - cy) / ppu, screen.z};
 }
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    float ppu = Screen::height() / (2.f * orthographicSize);
+    float ppu = Screen::safeHeight() / (2.f * orthographicSize);
+    float cy = Screen::bottomInset() + Screen::safeHeight() * 0.5f;
     Vector3 c = transform()->position();
-    return {(world.x - c.x) * ppu + Screen::width() * 0.5f, (world.y - c.y) * ppu + Screen::height() * 0.5f, world.z};
+    return {(world.x - c.x) * ppu + Screen::width() * 0.5f, (world.y - c.y) * ppu + cy, world.z};
 }

@@ -48,12 +48,12 @@ void Renderer2D::Build(DrawList& out) {
         out.clearColor = cam->backgroundColor;
         View v;
         v.H = (float)out.height;
-        v.ppu = out.height / (2.f * cam->orthographicSize);
+        v.ppu = Screen::safeHeight() / (2.f * cam->orthographicSize);
         Vector3 cp = cam->transform()->position();
         v.cx = cp.x;
         v.cy = cp.y;
         v.hw = out.width * 0.5f;
-        v.hh = out.height * 0.5f;
+        v.hh = Screen::safeHeight() * 0.5f;  // the view sits above the bottom inset
 
         // Creation order is the list order: one packed key (sorting order, index) sorts by both.
         keys_.clear();

@@ -10,15 +10,16 @@
 // ---- Canvas
 void Canvas::Awake() { s_all.push_back(this); }
 void Canvas::OnDestroy() { s_all.erase(std::remove(s_all.begin(), s_all.end(), this), s_all.end()); }
+float Canvas::height() const { return (float)(ignoresBottomInset ? Screen::height() : Screen::safeHeight()); }
 float Canvas::scaleFactor() const {
-    float w = (float)Screen::width(), h = (float)Screen::height();
+    float w = (float)Screen::width(), h = height();
     if (w <= 0 || h <= 0) return 1;
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
 }
 Vector2 Canvas::size() const {
     float s = scaleFactor();
-    return {Screen::width() / s, Screen::height() / s};
+    return {Screen::width() / s, height() / s};
 }
 
 // ---- RectTransform
@@ -61,7 +62,8 @@ Affine2 RectTransform::CanvasMatrix() const {
 Affine2 RectTransform::ScreenMatrix() const {
     Canvas* c = canvas();
     float s = c ? c->scaleFactor() : 1.f;
-    Affine2 root{s, 0, 0, s, Screen::width() * 0.5f, Screen::height() * 0.5f};
+    float h = c ? c->height() : (float)Screen::height();
+    Affine2 root{s, 0, 0, s, Screen::width() * 0.5f, Screen::height() - h * 0.5f};
     return root * CanvasMatrix();
 }
 

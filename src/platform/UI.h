@@ -16,6 +16,8 @@ public:
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;  // 0 = fit width, 1 = fit height, between: logarithmic blend
     int sortingOrder = 0;
+    bool ignoresBottomInset = false;  // covers the whole screen, the banner strip included
+    float height() const;             // screen pixels the canvas covers, from the top
     float scaleFactor() const;        // screen pixels per canvas unit
     Vector2 size() const;             // canvas size in canvas units
     void Awake() override;

@@ -7,7 +7,7 @@ void FitCamera::Awake() {
     auto* sr = GetComponent<SpriteRenderer>();
     float s = Camera::main()->orthographicSize;
     Vector2 size = sr->sprite->worldSize();
-    float W = (float)Screen::width(), H = (float)Screen::height();
+    float W = (float)Screen::width(), H = (float)Screen::safeHeight();
     Vector3& sc = transform()->localScale;
     if (setFitX) sc.x = (2 * s / H * W) / size.x;
     if (setFitY) sc.y = 2 * s / size.y;

@@ -14,15 +14,15 @@
 // ---- Screen fitting
 void Quelm_ScreenCtr::FixMultiScreen() {
     defaultScreen = 1.7777778f;
-    currentScren = (float)Screen::height() / (float)Screen::width();
+    currentScren = (float)Screen::safeHeight() / (float)Screen::width();
     float aspect = cam->aspect();
     cam->orthographicSize = std::max(orthographicSizeMin, (distanceEdge + (float)myC) / (2 * aspect));
     fittedW_ = Screen::width();
-    fittedH_ = Screen::height();
+    fittedH_ = Screen::safeHeight();
 }
 
 void Quelm_ScreenCtr::Update() {
-    if (Screen::width() != fittedW_ || Screen::height() != fittedH_) FixMultiScreen();
+    if (Screen::width() != fittedW_ || Screen::safeHeight() != fittedH_) FixMultiScreen();
 }
 
 void Quelm_ScreenCtr::Fix(int32_t row, int32_t col) {
@@ -117,7 +117,7 @@ void Quelm_ScreenCtr::CreateBG(int row, int col) {
 void Quelm_ScreenCtr::ScaleToFitBg() {
     float s = cam->orthographicSize;
     Vector2 size = BG->GetComponent<SpriteRenderer>()->sprite->worldSize();
-    float W = (float)Screen::width(), H = (float)Screen::height();
+    float W = (float)Screen::width(), H = (float)Screen::safeHeight();
     BG->transform.localScale = {(2 * s / H * W) / size.x, 2 * s / size.y, 1};
 }
 

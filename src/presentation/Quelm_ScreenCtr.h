@@ -73,5 +73,5 @@ private:
     std::vector<std::vector<SpriteRenderer*>> listSprites;  // nothing fills it
     float defaultScreen = 1.7777778f;
     float currentScren = 1.7777778f;
-    int fittedW_ = 0, fittedH_ = 0;  // screen size of the last fit
+    int fittedW_ = 0, fittedH_ = 0;  // screen size (above the banner) of the last fit
 };

@@ -1,21 +1,28 @@
 #pragma once
 // Ad orchestration: when ads are requested and which full-screen ad, if any, is shown at the start of a
-// run, on return to the foreground and at game over; also the store link of the rating buttons.
-//   No ad network is part of the game yet, so no banner or interstitial is ever loaded: every full-screen
-//   decision passes its limits and then finds nothing to show but the cross-promotion fallback.
+// run ("OnStartApp"), on return to the foreground ("OnFocus") and at game over ("GameOver"); also the
+// store link of the rating buttons. Every switch, share and interval is the remote value at the moment
+// of the decision. Calls into the network wrappers are guarded: what a network throws is logged and the
+// game goes on.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Object.h"
+
+class Quelm_GoogleAdsManager;
+class Quelm_UnityAdsController;
 
 class Quelm_AdsManager : public Component {
 public:
     enum class TypeAd : int32_t { NONE = 0, ADMOB = 1, FAN = 2, UNITY = 3 };
 
     static inline Quelm_AdsManager* tamble_adm = nullptr;  // the single instance
+    Quelm_GoogleAdsManager* googleAdsManager = nullptr;    // scene
+    Quelm_UnityAdsController* unityAdsController = nullptr;  // scene
     float DelayToShowInterstitial = 0;                     // scene; not read
     TypeAd bannerType = TypeAd::NONE, intertitialType = TypeAd::NONE;
-    float timeStamp = 0;  // unscaled time of the last decision that passed the interval check
+    float timeStamp = 0;  // real time of the last decision that passed the interval check
 
     static inline bool isBannerShowed = false;
     // True from handing a full-screen ad to a network until 2 s after it ends.
@@ -28,10 +35,33 @@ public:
     void Awake() override;  // a second instance destroys its own object; either way ads are requested
     void RequestAds();
     static bool IsInternetConnection();
+
+    static void RequestAdmobBanner();
+    void RequestBanner();  // network choice by the banner shares
+    void ShowBanner();     // only when banners are switched on
+    static void HideAllBanner();
+    static void ShowAdmobBanner();
+    static void HideAdmobBanner();
+    static void DestroyAdmobBanner();
+    static bool IsBannerLoaded();
+    static bool IsBannerShowOnLoaded();
+    Routine ShowBannerWhenReady();
+
+    void RequestIntertitial();  // network choice by the interstitial shares
+    static void RequestAdmobInterstitial();
     static bool IsInterstitialLoaded();
-    static bool IsVideoReady();  // the video-ads network's full-screen placement
+    static bool IsVideoReady();  // the video-ads network's default placement
     // The full-screen decision; eventName is the placement logged with the ad.
     void ShowIntertitial(const std::string& eventName);
+    static bool ShowAdmobInterstitial(const std::string& eventName);  // false when the network threw
+
+    static void RequestRewardedVideo();
+    static void ShowRewardedVideo();
+    static bool IsRewardedVideoLoaded();
+
     static std::string GetRateLink();
     static void Rate();
+
+    // Runs call; an exception is logged with what (and its message) and swallowed. False when one was.
+    static bool Guarded(const char* what, const std::function<void()>& call);
 };

@@ -443,6 +443,18 @@ void Quelm_FBController::LoadSettings() {
     take(url_privacy_policy_value, "url_privacy_policy");
 }
 
+void Quelm_FBController::LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters) {
+    std::string line = "event " + eventName;
+    for (const Parameter& p : parameters) {
+        line += " " + p.name + "=";
+        if (auto* s = std::get_if<std::string>(&p.value)) line += *s;
+        else if (auto* i = std::get_if<int64_t>(&p.value)) line += std::to_string(*i);
+        else line += std::to_string(std::get<double>(p.value));
+    }
+    Log::Info(line);
+    if (Analytics* a = Services::analytics()) a->LogEvent(eventName, parameters);
+}
+
 void Quelm_FBController::ResetStatics() {
 #define QUELM_FB_RESET(k, v) k##_value = v;
     QUELM_FB_BOOL_KEYS(QUELM_FB_RESET)

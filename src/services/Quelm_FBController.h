@@ -13,6 +13,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "platform/Analytics.h"
 #include "platform/Object.h"
@@ -145,6 +147,9 @@ public:
     static void AnalyticsScore();
     static void AnalyticsGroupJoin();
     void AnalyticsLevelUp();
+    // One event with several parameters, in order (paid impressions).
+    using Parameter = AnalyticsParam;
+    static void LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters);
 
     // The player's analytics switch (stored; on by default).
     static bool AnalyticsOn();

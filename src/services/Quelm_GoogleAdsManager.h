@@ -1,8 +1,42 @@
 #pragma once
-// The mobile-ads network wrapper. The network itself is not part of the game yet: nothing is loaded and
-// no ad is ever opened, so the flags the rest of the game reads keep their start values.
-class Quelm_GoogleAdsManager {
+// The mobile-ads network wrapper's scene side: starts the network once per run and forwards the ad
+// orchestrator's calls to its model, which owns the ad objects and the load flags.
+#include <memory>
+#include <string>
+
+#include "platform/AdNetworks.h"
+#include "platform/Object.h"
+#include "services/Quelm_GoogleAdsModel.h"
+
+class Quelm_GoogleAdsManager : public Component {
 public:
-    // An ad click took the player out of the application during this run.
-    static inline bool justOpenAds = false;
+    // Scene values; no operation reads them (the unit ids come from remote configuration).
+    std::string AndroidBannerId, AndroidIntersttitialId, AndroidVideoRewardId, AndroidNativeAdsId;
+    std::string IOSBannerId, IOSIntersttitialId, IOSVideoRewardId, IOSNativeAdsId;
+    std::unique_ptr<Quelm_GoogleAdsModel> googleAds;  // made by InitAdmob
+    AdPosition BannerPosition = AdPosition::Bottom;   // scene: where a smart banner goes
+    AdPosition NativeAdPosition = AdPosition::Bottom; // scene; not read
+    static inline bool isInitGoogleAdmob = false;
+    // An ad click took the player out of the game during this run (the model's flag).
+    static inline bool& justOpenAds = Quelm_GoogleAdsModel::justOpenAds;
+
+    void InitAdmob();
+    void RequestBanner();
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+    void RequestInterstitial();
+    void ShowInterstitial();
+    void RequestVideoReward();
+    void ShowVideoReward();
+    bool IsVideoRewardLoaded() const;
+
+    // Subscribed, and left empty.
+    void VideoRewardCompleted(const std::string& type, float amount) {}
+    void Interstitial_OnAdClosed() {}
+    void Interstitial_OnAdOpening() {}
+    void Googleads_OnInterstitialOpening() {}
+    void Googleads_VideoFailedToLoad() {}
+
+    static void ResetStatics() { isInitGoogleAdmob = false; }
 };

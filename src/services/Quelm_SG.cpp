@@ -1,9 +1,11 @@
 #include "services/Quelm_SG.h"
 
+#include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "presentation/MoveLerp.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
@@ -78,4 +80,29 @@ void Quelm_SG::ShowMoreApp() {
 void Quelm_SG::DisableMoreApp() {
     Quelm_SmartMoreAppHandler::instance->HideSmartMoreApp();
     if (Quelm_MainState::state != Quelm_MainState::State::GameOver) Quelm_MainState::state = Quelm_MainState::State::Ingame;
+}
+
+// ---- Banner frame
+void Quelm_SG::EnableBannerFrame(bool v) {
+    if (bannerFrame) bannerFrame->SetActive(v);
+    // No tray piece or button may sit under the banner: the game gives up the strip while it shows.
+    Screen::SetBottomInset(v ? (int)bannerHeight_ : 0);
+    PlaceFrame();
+}
+
+void Quelm_SG::SetBannerFrameRect(float bannerHeight) {
+    bannerHeight_ = bannerHeight;
+    if (bannerFrame && bannerFrame->activeSelf()) Screen::SetBottomInset((int)bannerHeight_);
+    PlaceFrame();
+}
+
+void Quelm_SG::Update() { PlaceFrame(); }
+
+void Quelm_SG::PlaceFrame() {
+    if (!bannerFrameRect) return;
+    // The banner's height is in screen pixels, the frame's position in canvas units.
+    Canvas* c = bannerFrameRect->canvas();
+    float scale = c ? c->scaleFactor() : 1.f;
+    float h = bannerHeight_ / (scale > 0 ? scale : 1.f);
+    bannerFrameRect->anchoredPosition = {0, h - 0.5f * frameBannerFullSize};
 }

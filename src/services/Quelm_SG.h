@@ -1,10 +1,12 @@
 #pragma once
 // The global app object: decides at the start of each run between the cross-promotion pop-up, a
 // full-screen ad and nothing; remembers whether this is the very first launch; drives the loading
-// screen's progress light. One instance survives scene loads.
+// screen's progress light; places the frame behind the banner ad and keeps the game's layout above the
+// banner. One instance survives scene loads.
 #include "platform/Object.h"
 
 class MoveLerp;
+class RectTransform;
 
 class Quelm_SG : public Component {
 public:
@@ -12,6 +14,9 @@ public:
     bool isShowHomeAds = false;  // false only on the very first launch after install
     bool isLoaded = false;       // not read
     MoveLerp* light = nullptr;   // scene: the loading screen's progress light (loading scene only)
+    GameObject* bannerFrame = nullptr;        // scene: drawn behind the banner ad
+    RectTransform* bannerFrameRect = nullptr; // scene: its rectangle, anchored at the bottom edge
+    float frameBannerFullSize = 0;            // scene: the frame's height in canvas units
 
     ~Quelm_SG() override;
     void Awake() override;     // single instance, then SetTimePlay
@@ -19,10 +24,17 @@ public:
     void ShowMoreApp();
     void DisableMoreApp();
     void SetTimePlay();
+    // Shows or hides the frame; while it shows, the game is laid out above the banner.
+    void EnableBannerFrame(bool v);
+    // Puts the frame's top edge at the banner's top (bannerHeight in screen pixels).
+    void SetBannerFrameRect(float bannerHeight);
+    void Update() override;  // keeps the frame fitted when the window changes size
 
 private:
     // Runs on the light's own object, so it ends with the loading scene.
     Routine StartLight();
     static inline Quelm_SG* sg = nullptr;
     bool enabledOnce = false;
+    float bannerHeight_ = 0;  // pixels
+    void PlaceFrame();
 };
