@@ -62,7 +62,6 @@ void TestGame::ResetStatics() {
     Quelm_AdsManager::isBannerShowed = false;
     Quelm_GoogleAdsModel::ResetStatics();
     Quelm_GoogleAdsManager::ResetStatics();
-    AdNetworks::Reset();
     Screen::SetBottomInset(0);
     Camera::ResetMain();
     Canvas::ResetAll();
@@ -93,6 +92,7 @@ TestGame::~TestGame() {
     Services::Uninstall();
     Prefs::Close();
     ResetStatics();
+    AdNetworks::Reset();  // kept by Restart, like the settings a process starts with
     if (ownsDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

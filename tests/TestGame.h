@@ -8,6 +8,7 @@
 //   Board      Board() as text, SetBoard(rows), SetTray(...), accessors of the play objects.
 //   Process    Background()/Foreground(), Restart(): the scene torn down and built anew on the same data
 //              directory with every static of engine and game reset, as a new process would start.
+//   Ads        networks installed (AdNetworks::Install) before Start() stay until the fixture ends.
 #include <memory>
 #include <optional>
 #include <string>

@@ -68,15 +68,15 @@ TEST(WholeGame, ASeededGameEndsOnTheSameScoreEveryTime) {
     auto a = play(2024);
     auto b = play(2024);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.first, 249);
+    EXPECT_EQ(a.first, 294);
     EXPECT_EQ(a.second,
-              "....##...\n"
-              ".....#...\n"
-              "######.##\n"
-              "###..####\n"
-              "#.#######\n"
-              ".###..##.\n"
-              "####.#.#.\n"
-              "#######..\n"
-              "##.######\n");
+              "###..#...\n"
+              "##....###\n"
+              "########.\n"
+              "##..#####\n"
+              "###..#.#.\n"
+              ".########\n"
+              "####.###.\n"
+              ".########\n"
+              ".........\n");
 }

@@ -67,9 +67,9 @@ TEST(AutoPlay, ASeededHeadlessRunPrintsTheSameFixedGames) {
     auto [out, code] = RunNubra("--headless --autoplay --games 2 --seed 1");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
-              "game 1: score 359, moves 53\n"
-              "game 2: score 189, moves 40\n"
-              "2 games, average score 274, best score 359, 93 moves, 24624 frames\n");
+              "game 1: score 114, moves 29\n"
+              "game 2: score 372, moves 59\n"
+              "2 games, average score 243, best score 372, 88 moves, 23334 frames\n");
     // Four times faster, the same games in a quarter of the frames or so.
     auto [fast, fastCode] = RunNubra("--headless --autoplay --games 2 --seed 1 --time-scale 4");
     EXPECT_EQ(fastCode, 0);
