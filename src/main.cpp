@@ -60,26 +60,22 @@ AutoPlay* BuildAutoPlayScene(Scene& scene, long timeScale) {
     return autoPlay;
 }
 
-// Runs frames until the asked number of games has finished (or the frame limit), printing each game as
-// it ends and a summary last. Returns the number of frames run.
+// Runs frames until the asked number of games has finished (or the frame limit, background frames
+// included), printing each game as it ends and a summary last. Returns the number of frames stepped.
 long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const CommandLine::Options& opt) {
-    long frames = 0;
+    long frames = 0, iterations = 0;
     size_t printed = 0;
-    while (opt.frames <= 0 || frames < opt.frames) {
+    while (opt.frames <= 0 || iterations++ < opt.frames) {
         if (opt.games > 0 && (long)printed >= opt.games) break;
-        FrameInput in;
-        BackendEvents ev;
-        double dt = backend.BeginFrame(in, ev);
-        Screen::Set(backend.width(), backend.height());
-        if (ev.quit || Application::quitRequested()) break;
-        scene.Step(dt, in);
-        backend.Present(scene.drawList());
-        ++frames;
+        FrameResult r = RunFrame(backend, scene);
+        if (r.quit) break;
+        frames += r.stepped;
         for (; printed < autoPlay.finished.size(); ++printed) {
             const AutoPlay::Finished& g = autoPlay.finished[printed];
             std::printf("game %zu: score %d, moves %d\n", printed + 1, g.score, g.moves);
         }
     }
+    EndRun(backend, scene);
     long total = 0, best = 0, moves = 0;
     for (const auto& g : autoPlay.finished) {
         total += g.score;
@@ -259,13 +255,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nubra: no window could be opened; --headless or --screenshot FILE need no display\n");
         return 1;
     }
+    BindBackend(backend.get());
     int code = 0;
     {
         Scene scene;
         if (opt.autoplay) {
             AutoPlay* autoPlay = BuildAutoPlayScene(scene, opt.timeScale);
             RunAutoPlay(*backend, scene, *autoPlay, opt);
-            scene.ApplicationPause(true);
         } else {
             scene.Build(BuildStartScene);
             RunFrames(*backend, scene, opt.frames);

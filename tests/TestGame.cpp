@@ -117,9 +117,9 @@ void TestGame::Start() {
         InstallSdkServices(services);
     }
     backend_ = std::make_unique<HeadlessBackend>(1080, 1920);
+    BindBackend(backend_.get());
     scene_ = std::make_unique<Scene>();
     scene_->Build(BuildMainScene);
-    background_ = false;
     if (opt_.waitForDeal && Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Normal) {
         StepUntil([&] {
             return Quelm_MainState::state == Quelm_MainState::State::Ingame && !tray()->IsEmptyAll() &&
@@ -138,23 +138,7 @@ void TestGame::Restart(std::optional<uint32_t> seed) {
 }
 
 void TestGame::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        FrameInput in;
-        BackendEvents ev;
-        double dt = backend_->BeginFrame(in, ev);
-        Screen::Set(backend_->width(), backend_->height());
-        if (ev.background && !background_) {
-            background_ = true;
-            scene_->ApplicationPause(true);
-        }
-        if (ev.foreground && background_) {
-            background_ = false;
-            scene_->ApplicationPause(false);
-        }
-        if (background_) continue;
-        scene_->Step(dt, in);
-        backend_->Present(scene_->drawList());
-    }
+    for (int i = 0; i < frames; ++i) RunFrame(*backend_, *scene_);
 }
 
 void TestGame::StepSeconds(float seconds) { Step((int)(seconds * 60.f + 0.5f)); }

@@ -1,7 +1,8 @@
 #pragma once
 // TestGame: the main scene on the headless backend (1080 x 1920), a fixed seed and a temporary data
 // directory, driven by real pointer events.
-//   Frames     Step(frames), StepSeconds(s); each pointer call below queues one event and runs one frame.
+//   Frames     Step(frames), StepSeconds(s): RunFrame as every host runs it (no draw list unless
+//              backend().keepDrawList); each pointer call below queues one event and runs one frame.
 //   Pointer    PressAt / MoveTo / Release in world coordinates (through the camera) or screen pixels.
 //   Moves      DragSlotTo(slot, row, col): touch a slot, wait for the grow, hold the piece so that its
 //              anchor lies on (row, col), release.
@@ -111,5 +112,4 @@ private:
     bool ownsDir_ = false;
     std::unique_ptr<HeadlessBackend> backend_;
     std::unique_ptr<Scene> scene_;
-    bool background_ = false;
 };

@@ -1,34 +1,80 @@
 #include "platform/Backend.h"
 
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 
+namespace {
+Backend* s_bound = nullptr;
+}
+
+Backend::~Backend() {
+    if (s_bound == this) BindBackend(nullptr);
+}
+
+// ---- Binding a backend's services
+void BindBackend(Backend* backend) {
+    s_bound = backend;
+    Time::SetRealClock(backend ? backend->realClock() : nullptr);
+    AudioDevice* device = backend ? backend->audioDevice() : nullptr;
+    Audio::SetDevice(device);
+    if (device) device->SetMasterVolume(AudioListener::volume());
+    ImageDecoder::Set(backend ? backend->imageDecoder() : nullptr);
+    if (backend) Application::SetUrlOpener([backend](const std::string& url) { return backend->OpenUrl(url); });
+    else Application::SetUrlOpener(nullptr);
+}
+
+Backend* BoundBackend() { return s_bound; }
+
+// ---- The frame step
+FrameResult RunFrame(Backend& backend, Scene& scene) {
+    FrameResult r;
+    FrameInput in;
+    BackendEvents ev;
+    double dt = backend.BeginFrame(in, ev);
+    Screen::Set(backend.width(), backend.height());
+    bool wrote = false;
+    if (ev.background && !scene.paused()) {
+        scene.ApplicationPause(true);
+        wrote = true;
+    }
+    if (ev.foreground && scene.paused()) {
+        scene.ApplicationPause(false);
+        wrote = true;
+    }
+    r.background = scene.paused();
+    if (ev.quit || Application::quitRequested()) {
+        r.quit = true;
+    } else if (!r.background) {  // a phone does not run frames in the background
+        scene.drawEnabled = backend.wantsDrawList();
+        scene.Step(dt, in);
+        r.stepped = true;
+        wrote = wrote || scene.wrotePrefs();
+        if (scene.drawEnabled) {
+            backend.Present(scene.drawList());
+            r.presented = true;
+        }
+    }
+    if (wrote) backend.SyncStorage();
+    return r;
+}
+
+void EndRun(Backend& backend, Scene& scene) {
+    if (!scene.paused()) scene.ApplicationPause(true);
+    backend.SyncStorage();
+}
+
+// ---- Drivers
 long RunFrames(Backend& backend, Scene& scene, long maxFrames) {
     long n = 0, iterations = 0;
-    bool background = false;
     // A run that continues after an earlier one ended is a return to the foreground.
     if (scene.paused()) scene.ApplicationPause(false);
-    // Background iterations count toward the limit too, so a limited run always ends.
     while (maxFrames <= 0 || iterations++ < maxFrames) {
-        FrameInput in;
-        BackendEvents ev;
-        double dt = backend.BeginFrame(in, ev);
-        Screen::Set(backend.width(), backend.height());
-        if (ev.background && !background) {
-            background = true;
-            scene.ApplicationPause(true);
-        }
-        if (ev.foreground && background) {
-            background = false;
-            scene.ApplicationPause(false);
-        }
-        if (ev.quit || Application::quitRequested()) break;
-        if (background) continue;  // a phone does not run frames in the background
-        scene.Step(dt, in);
-        backend.Present(scene.drawList());
-        ++n;
+        FrameResult r = RunFrame(backend, scene);
+        if (r.quit) break;
+        n += r.stepped;
     }
-    // Ending is reported as going to the background first, so what a pause saves is kept.
-    if (!background) scene.ApplicationPause(true);
+    EndRun(backend, scene);
     return n;
 }

@@ -1,9 +1,15 @@
 #pragma once
-// What a backend gives the frame loop. Only main.cpp and tests pick one.
+// What a backend does for the engine, and the one frame every host runs.
+//   Duties of a backend · Binding a backend's services · The frame step · Drivers
+// Only main.cpp and tests pick a backend; the web host calls RunFrame from its animation-frame callback.
 #include <string>
 
 #include "platform/DrawList.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Input.h"
+
+class AudioDevice;
+class Scene;
 
 struct BackendEvents {
     bool quit = false;        // window closed / process asked to end
@@ -11,19 +17,74 @@ struct BackendEvents {
     bool foreground = false;  // came back this frame
 };
 
+// ---- Duties of a backend
+// Every duty is a member here; making a backend installs nothing. BindBackend hands the services
+// (clock, audio device, image decoder, address opener) to the engine, RunFrame drives the rest.
 class Backend {
 public:
-    virtual ~Backend() = default;
-    // Collects the frame's input and events; returns the unscaled duration of the last frame.
+    using RealClock = double (*)();  // seconds on a monotonic clock
+    virtual ~Backend();
+
+    // Frame input: the frame's pointer, back key and events; returns the unscaled duration of the last
+    // frame (a deterministic backend returns a fixed step). May wait for the frame's slot.
     virtual double BeginFrame(FrameInput& input, BackendEvents& events) = 0;
-    virtual void Present(const DrawList& list) = 0;
-    virtual int width() const = 0;   // drawable pixels
+    // Drawable size in pixels, read after BeginFrame (a window may have been resized).
+    virtual int width() const = 0;
     virtual int height() const = 0;
+
+    // Clocks: the real clock behind Time::realtimeSinceStartup; null keeps it deterministic (the sum of
+    // unscaled frame times).
+    virtual RealClock realClock() const { return nullptr; }
+
+    // Presenting: draws the draw list (quads, then text runs with the backend's own fonts, in list
+    // order) and shows it. A backend that shows nothing says so, and the scene then builds no draw list.
+    virtual bool wantsDrawList() const { return true; }
+    virtual void Present(const DrawList& list) = 0;
+    // The last presented picture as a PNG; false where nothing is kept.
     virtual bool SaveScreenshot(const std::string& pngPath) { return false; }
+
+    // Audio device: plays the clips of AudioSource; null = the engine's recording device.
+    virtual AudioDevice* audioDevice() { return nullptr; }
+
+    // Image decoding: the decoder of downloaded pictures; null = none in this build (Decode says so).
+    virtual ImageDecoder::Fn imageDecoder() const { return nullptr; }
+
+    // Storage sync: called after a frame or a pause that wrote the preferences (a browser copies its
+    // in-memory files to lasting storage here; on a real file system the write is already durable).
+    virtual void SyncStorage() {}
+
+    // Opening addresses: shows an address that Application::OpenURL has already checked. Without a
+    // system to hand it to (headless, offscreen), the address is only recorded and counts as opened.
+    virtual bool OpenUrl(const std::string& url) { return true; }
 };
 
-class Scene;
-// Runs frames until quit, a frame limit (maxFrames > 0) or Application::Quit(). Pauses the scene when the
-// backend goes to the background and resumes it on return; a quit is reported as going to the
-// background first, so what a pause saves is kept. Returns the number of frames run.
+// ---- Binding a backend's services
+// Hands the backend's clock, audio device, image decoder and address opener to the engine; null takes
+// them back (the deterministic clock, the recording device, no decoder, no opener). A backend that is destroyed while bound
+// unbinds itself.
+void BindBackend(Backend* backend);
+Backend* BoundBackend();
+
+// ---- The frame step
+struct FrameResult {
+    bool quit = false;        // the backend or Application::Quit() asked to end: the host stops calling
+    bool stepped = false;     // Scene::Step ran (false in the background and on quit)
+    bool presented = false;   // the draw list went to the backend
+    bool background = false;  // the application is in the background after this frame
+    // A host that sleeps between changes reads here whether the picture needs presenting and when the
+    // next deadline (timer, routine, tween) falls.
+};
+
+// Runs exactly one frame: the backend's frame input, Screen size, background / foreground (the scene
+// paused and resumed: Scene::paused() is the host's background state), then Scene::Step, the draw list
+// presented, and the storage synced after a write. No frame runs in the background or on quit.
+FrameResult RunFrame(Backend& backend, Scene& scene);
+// Ends a run: reported as going to the background first (unless already there), so what a pause saves
+// is kept.
+void EndRun(Backend& backend, Scene& scene);
+
+// ---- Drivers
+// Runs frames until quit, a frame limit (maxFrames > 0, background frames included, so a limited run
+// always ends) or Application::Quit(); a scene paused by an earlier run comes back to the foreground
+// first. Ends with EndRun. Returns the number of frames stepped.
 long RunFrames(Backend& backend, Scene& scene, long maxFrames);

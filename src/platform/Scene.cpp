@@ -304,7 +304,9 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
     CollectGarbage();
     // 7. draw list
     if (drawEnabled) BuildDrawList();
+    const bool dirty = Prefs::dirty();
     Prefs::SaveIfDirty(Time::realtimeSinceStartup());  // after a failed write, only when its retry is due
+    wrotePrefs_ = dirty && !Prefs::dirty();
     Services::EndFrame();
 }
 

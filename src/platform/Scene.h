@@ -63,6 +63,7 @@ public:
     void ApplicationPause(bool paused);  // OnApplicationPause on every component, then preferences saved
     void ApplicationQuit();              // OnApplicationQuit, preferences saved
     bool paused() const { return paused_; }  // the last ApplicationPause said true
+    bool wrotePrefs() const { return wrotePrefs_; }  // the last Step wrote the preferences
 
     const DrawList& drawList() const { return drawList_; }
     void BuildDrawList();  // phase 7 alone (benchmarks, screenshots)
@@ -109,6 +110,7 @@ private:
     int batchDepth_ = 0;
     bool anyDestroyed_ = false;
     bool paused_ = false;
+    bool wrotePrefs_ = false;
     uint32_t orderCounter_ = 0;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<EventSystem> events_;

@@ -1,5 +1,7 @@
 #pragma once
-// Deterministic backend: fixed 1/60 s frames, scripted input, the draw list kept for tests, no display.
+// Deterministic backend: fixed 1/60 s frames, scripted input, no display. The draw list is built and
+// kept only when asked for (keepDrawList: tests that inspect it, screenshots); otherwise the scene builds
+// none, which is most of a headless frame's cost.
 #include <deque>
 #include <functional>
 #include <vector>
@@ -10,6 +12,7 @@ class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(int w = 1080, int h = 1920);
     double BeginFrame(FrameInput& input, BackendEvents& events) override;
+    bool wantsDrawList() const override { return keepDrawList; }
     void Present(const DrawList& list) override { last = list; ++presented; }
     int width() const override { return w_; }
     int height() const override { return h_; }
@@ -28,7 +31,8 @@ public:
 
     double frameTime = 1.0 / 60.0;
     bool mouse = false;  // the scripted pointer is a mouse; by default a finger
-    DrawList last;  // the last presented draw list
+    bool keepDrawList = false;
+    DrawList last;  // the last presented draw list (with keepDrawList)
     long presented = 0;
 
 private:

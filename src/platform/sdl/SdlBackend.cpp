@@ -116,20 +116,24 @@ bool SdlBackend::Init() {
     if (config_.audio && !config_.offscreen) {
         // Opens at the first sound; until then (and if it cannot) nothing waits for the sound server.
         audio_ = std::make_unique<SdlAudioDevice>();
-        Audio::SetDevice(audio_.get());
-        audio_->SetMasterVolume(AudioListener::volume());
     }
-    Time::SetRealClock(&PerformanceSeconds);
-    ImageDecoder::Set(&PngCodec::Decode);
-    if (!config_.offscreen) Application::SetUrlOpener(&OpenUrlWithXdgOpen);
     return true;
 }
 
+Backend::RealClock SdlBackend::realClock() const { return renderer_ ? &PerformanceSeconds : nullptr; }
+
+ImageDecoder::Fn SdlBackend::imageDecoder() const { return &PngCodec::Decode; }
+
+AudioDevice* SdlBackend::audioDevice() { return audio_.get(); }
+
+bool SdlBackend::OpenUrl(const std::string& url) {
+    if (config_.offscreen || !window_) return true;  // nobody to show it to: recorded only
+    return OpenUrlWithXdgOpen(url);
+}
+
 SdlBackend::~SdlBackend() {
-    if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
+    if (BoundBackend() == this) BindBackend(nullptr);  // before the device it handed out goes
     audio_.reset();
-    if (window_ && !config_.offscreen) Application::SetUrlOpener(nullptr);
-    if (renderer_) Time::SetRealClock(nullptr);
     text_.reset();
     for (auto& [t, c] : textures_) {
         if (c.tex) SDL_DestroyTexture(c.tex);

@@ -45,6 +45,10 @@ public:
     int width() const override { return drawW_; }
     int height() const override { return drawH_; }
     bool SaveScreenshot(const std::string& pngPath) override;
+    RealClock realClock() const override;     // the performance counter
+    ImageDecoder::Fn imageDecoder() const override;  // PNG through libpng
+    AudioDevice* audioDevice() override;      // null when audio is off or the device did not open
+    bool OpenUrl(const std::string& url) override;  // xdg-open in window mode; recorded only offscreen
 
     // The last presented frame (row 0 at the top); false before the first frame or when frames are
     // not kept (window mode without KeepFrames).
