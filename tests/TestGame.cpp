@@ -114,6 +114,7 @@ void TestGame::Start() {
         services.socialAppId = "nubra";
         services.noAnalytics = opt_.noAnalytics;
         services.failHttpInits = opt_.failHttpInits;
+        services.fetchTimeoutMs = opt_.fetchTimeoutMs;
         InstallSdkServices(services);
     }
     backend_ = std::make_unique<HeadlessBackend>(1080, 1920);

@@ -44,7 +44,8 @@ public:
         std::string remoteConfigUrl;
         std::string analyticsEndpoint;
         bool noAnalytics = false;
-        int failHttpInits = 0;  // fault switch of the web client
+        int failHttpInits = 0;    // fault switch of the web client
+        long fetchTimeoutMs = 0;  // whole-fetch bound; 0 = the shipped one
         bool installServices = true;
     };
 

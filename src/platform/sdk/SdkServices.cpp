@@ -1,5 +1,6 @@
 #include "platform/sdk/SdkServices.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Http.h"
@@ -24,6 +25,10 @@ SdkConfig SdkConfigFromSettings(const std::string& dataDir, const std::string& r
 void InstallSdkServices(const SdkConfig& config) {
     std::unique_ptr<HttpClient> http = MakeHttpClient(config.failHttpInits);
     auto remote = std::make_unique<RemoteConfigService>(http.get(), config.remoteConfigUrl);
+    if (config.fetchTimeoutMs > 0) {
+        remote->totalTimeoutMs = config.fetchTimeoutMs;
+        remote->connectTimeoutMs = std::min(remote->connectTimeoutMs, config.fetchTimeoutMs);
+    }
     AnalyticsService::Options ao;
     ao.dir = config.dataDir;
     ao.endpoint = config.analyticsEndpoint;

@@ -10,6 +10,7 @@ struct SdkConfig {
     std::string socialAppId;
     bool noAnalytics = false;       // --no-analytics
     int failHttpInits = 0;          // fault switch: the web client's first initialisations fail
+    long fetchTimeoutMs = 0;        // whole-fetch bound of remote configuration; 0 = the shipped 15 s
 };
 
 // The configuration from the settings, with the remote-configuration address taken from override, else
