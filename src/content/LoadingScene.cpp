@@ -6,10 +6,12 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "presentation/AddressGate.h"
 #include "presentation/CanvasExpand.h"
 #include "presentation/MoveLerp.h"
 #include "presentation/ProgressFill.h"
 #include "services/Quelm_SG.h"
+#include "shell/Addresses.h"
 #include "shell/Quelm_Loading.h"
 
 namespace {
@@ -82,6 +84,9 @@ void BuildLoadingScene(Scene& s) {
     UI::Place(underline->gameObject->rect(), {0.5f, 0.5f}, {0, -28}, {300, 3});
     underline->raycastTarget = false;
     policy->gameObject->AddComponent<Button>()->AddListener([loading] { loading->BtnPolicy(); });
+    auto* gate = policy->gameObject->transform.parent()->gameObject->AddComponent<AddressGate>();  // goes with the scene
+    gate->row.push_back({{policy->gameObject}, &Addresses::PrivacyPolicy});
+    gate->rowCentreX = 0;
 
     Quelm_SG* sg = BuildServiceObjects(s);
     sg->light = light;

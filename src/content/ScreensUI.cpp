@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "presentation/AddressGate.h"
 #include "presentation/CanvasExpand.h"
 #include "presentation/PlayColumn.h"
 #include "presentation/SwitchLook.h"
@@ -18,6 +19,7 @@
 #include "presentation/Quelm_FaderHandler.h"
 #include "services/Quelm_SG.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
+#include "shell/Addresses.h"
 #include "shell/ListenBackButton.h"
 #include "shell/PauseGameListener.h"
 #include "shell/Quelm_HomeController.h"
@@ -169,6 +171,26 @@ Image* SoundSwitch(Scene& s, Transform* parent, Vector2 pos, float diameter, std
     return icon;
 }
 
+// A row of round captioned buttons under panel, each shown only while its address (if any) is set, the
+// shown ones centred. Buttons are found by name among panel's descendants; their captions are name + "Caption".
+void GateRow(GameObject* panel, float spacing, std::vector<std::pair<std::string, std::string (*)()>> items) {
+    auto* gate = panel->AddComponent<AddressGate>();
+    gate->rowSpacing = spacing;
+    std::function<GameObject*(Transform*, const std::string&)> find = [&](Transform* t, const std::string& name) -> GameObject* {
+        for (Transform* c : t->children()) {
+            if (c->gameObject->name == name) return c->gameObject;
+            if (GameObject* g = find(c, name)) return g;
+        }
+        return nullptr;
+    };
+    for (auto& [name, address] : items) {
+        AddressGate::Item it;
+        it.parts = {find(&panel->transform, name), find(&panel->transform, name + "Caption")};
+        if (address) it.address = address;
+        gate->row.push_back(it);
+    }
+}
+
 // The game's mark: four blocks of the palette in an L over the word.
 void Logo(Scene& s, Transform* parent, Vector2 pos, float cell) {
     const Vector2 cells[] = {{-1.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.5f}, {-1.5f, -0.5f}};
@@ -290,6 +312,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
     RoundCaptioned(s, "Rate", t, Art::Icon::Star, "Rate", kGoldLook, {-110, y}, d, [home] { home->Rate(); });
     RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {110, y}, d, [home] { home->PrivacyPolicy(); });
     RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {330, y}, d, [home] { home->Exit(); });
+    GateRow(go, 220, {{"Sound", nullptr}, {"Rate", &Addresses::Rating}, {"Privacy", &Addresses::PrivacyPolicy}, {"Quit", nullptr}});
 
     home->group = group;
     home->soundIgame = soundIcon;
@@ -317,6 +340,7 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Image* soundIcon = SoundSwitch(s, t, {-220, y}, d, [pause] { pause->SoundClick(); });
     RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {0, y}, d, [pause] { pause->PrivacyPolicy(); });
     RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {220, y}, d, [pause] { pause->Exit(); });
+    GateRow(go, 220, {{"Sound", nullptr}, {"Privacy", &Addresses::PrivacyPolicy}, {"Quit", nullptr}});
 
     pause->group = group;
     pause->soundIgame = soundIcon;

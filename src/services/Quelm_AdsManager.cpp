@@ -203,4 +203,10 @@ bool Quelm_AdsManager::IsRewardedVideoLoaded() {
 // ---- Rating link
 std::string Quelm_AdsManager::GetRateLink() { return storeDetailsUrl + Application::identifier; }
 
-void Quelm_AdsManager::Rate() { Application::OpenURL(GetRateLink()); }
+void Quelm_AdsManager::Rate() {
+    if (storeDetailsUrl.empty()) {
+        Log::Info("rating: no store address is set; nothing is opened");
+        return;
+    }
+    Application::OpenURL(GetRateLink());
+}

@@ -10,6 +10,7 @@
 #include "presentation/Quelm_ScreenCtr.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
+#include "shell/Addresses.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -51,7 +52,10 @@ void Quelm_HomeController::MidleTryAgain() {
 
 void Quelm_HomeController::SetActive(bool active) { group->gameObject->SetActive(active); }
 
-void Quelm_HomeController::PrivacyPolicy() { Application::OpenURL(Quelm_FBController::url_privacy_policy_value); }
+void Quelm_HomeController::PrivacyPolicy() {
+    std::string url = Addresses::PrivacyPolicy();
+    if (!url.empty()) Application::OpenURL(url);
+}
 
 void Quelm_HomeController::Exit() { Application::Quit(); }
 

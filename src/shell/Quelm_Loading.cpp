@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
+#include "shell/Addresses.h"
 
 Quelm_Loading::~Quelm_Loading() {
     if (loading == this) loading = nullptr;
@@ -28,4 +29,7 @@ Routine Quelm_Loading::LoadingRoutine() {
     async = nullptr;  // the scene owns it and frees it once the load is done
 }
 
-void Quelm_Loading::BtnPolicy() { Application::OpenURL(Quelm_FBController::url_privacy_policy_value); }
+void Quelm_Loading::BtnPolicy() {
+    std::string url = Addresses::PrivacyPolicy();
+    if (!url.empty()) Application::OpenURL(url);
+}

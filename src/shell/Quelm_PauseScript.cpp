@@ -9,6 +9,7 @@
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
 #include "services/Quelm_FBController.h"
+#include "shell/Addresses.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_InGameScript.h"
@@ -60,6 +61,9 @@ void Quelm_PauseScript::MidleTryAgain() {
 
 void Quelm_PauseScript::SetActive(bool active) { group->gameObject->SetActive(active); }
 
-void Quelm_PauseScript::PrivacyPolicy() { Application::OpenURL(Quelm_FBController::url_privacy_policy_value); }
+void Quelm_PauseScript::PrivacyPolicy() {
+    std::string url = Addresses::PrivacyPolicy();
+    if (!url.empty()) Application::OpenURL(url);
+}
 
 void Quelm_PauseScript::Exit() { Application::Quit(); }
