@@ -23,8 +23,8 @@ const Row kTable[] = {
     {"admob_banner_ad_id", "nubra-test-banner"},
     {"admob_adt_banner_ad_id", "nubra-test-banner"},
     {"admob_intertitial_ad_id", "nubra-test-interstitial"},
-    {"url_privacy_policy", "https://nubra.example/privacy"},
-    {"store_details_url", "https://nubra.example/store/details?id="},
+    {"url_privacy_policy", ""},  // empty: the privacy page shipped with the game
+    {"store_details_url", ""},   // empty: no store page; the rating control is hidden
 };
 
 constexpr size_t kMaxFileBytes = 64 * 1024;  // a settings file is a few lines

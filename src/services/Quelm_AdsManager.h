@@ -29,7 +29,7 @@ public:
     static inline bool justShowInters = false;
 
     // Store details page of an application; the identifier follows. A setting of ours.
-    static inline std::string storeDetailsUrl = "https://nubra.example/store/details?id=";
+    static inline std::string storeDetailsUrl;  // from the settings; empty: no store page to rate on
 
     ~Quelm_AdsManager() override;
     void Awake() override;  // a second instance destroys its own object; either way ads are requested

@@ -441,6 +441,7 @@ void Quelm_FBController::LoadSettings() {
     take(admob_banner_ad_id_value, "admob_banner_ad_id");
     take(admob_intertitial_ad_id_value, "admob_intertitial_ad_id");
     take(url_privacy_policy_value, "url_privacy_policy");
+    Quelm_AdsManager::storeDetailsUrl = Settings::Get("store_details_url");
 }
 
 void Quelm_FBController::LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters) {

@@ -70,7 +70,7 @@
     X(admob_intertitial_ad_id, "nubra-test-interstitial")                                  \
     X(fan_banner_ad_id, "")                                                                \
     X(fan_intertitial_ad_id, "")                                                           \
-    X(url_privacy_policy, "https://nubra.example/privacy")                                 \
+    X(url_privacy_policy, "")                                                              \
     X(notify_day_title, "\u2764\uFE0F Nubra love you \u2764\uFE0F")                        \
     X(notify_day_content, "\U0001F3C6 Tap here to get new your best \U0001F3C6")           \
     X(notify_week_title, "\U0001F343 Give your stress wings and let it fly away \U0001F917") \

@@ -9,6 +9,7 @@
 #include "content/LoadingScene.h"
 #include "content/MainScene.h"
 #include "platform/Application.h"
+#include "platform/GameFiles.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
@@ -104,7 +105,10 @@ TEST(LoadingScene, PrivacyLinkOpensThePolicyPage) {
         launch.backend.Release(at);
         launch.Step(2);
         ASSERT_FALSE(Application::OpenedUrls().empty());
-        EXPECT_EQ(Application::OpenedUrls().back(), Quelm_FBController::url_privacy_policy_value);
+        // No address configured: the page that ships with the game.
+        EXPECT_EQ(Quelm_FBController::url_privacy_policy_value, "");
+        const std::string& opened = Application::OpenedUrls().back();
+        EXPECT_EQ(opened, "file://" + GameFiles::Dir() + "/privacy.html");
     }
     std::filesystem::remove_all(dir);
 }

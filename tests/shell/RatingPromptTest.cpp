@@ -93,6 +93,7 @@ TEST(RatingPrompt, StarsLightUpToTheOneTouchedAndFewerThanFiveOnlyClose) {
 
 TEST(RatingPrompt, FiveStarsOpenTheStorePageAndClosingKeepsTheOfferAlive) {
     TestGame game;
+    Quelm_AdsManager::storeDetailsUrl = "https://store.example/details?id=";  // as a settings file would set it
     GameOverAt(game, 20);
     Log::ClearRecent();
     Tap(game, "Close");
@@ -133,4 +134,21 @@ TEST(RatingPrompt, ATryAgainRightAfterClosingIsNotCoveredByTheReturningGameOverP
     EXPECT_FALSE(Shown(game, "GameOver"));
     EXPECT_FALSE(Shown(game, "PopupRate"));
     EXPECT_TRUE(Shown(game, "InGame"));
+}
+
+TEST(RatingPrompt, WithoutAStoreAddressFiveStarsOpenNothingButTheAnswerIsStillLoggedAndKept) {
+    TestGame game;
+    ASSERT_EQ(Quelm_AdsManager::storeDetailsUrl, "") << "the shipped settings name no store";
+    GameOverAt(game, 20);
+    ASSERT_TRUE(Shown(game, "PopupRate"));
+    const size_t opened = Application::OpenedUrls().size();
+    Tap(game, "Star5");
+    game.StepSeconds(0.3f);
+    Tap(game, "Submit");
+    EXPECT_EQ(Application::OpenedUrls().size(), opened);
+    EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event user_rate_5star"));
+    EXPECT_EQ(Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key), 1);
+    game.StepSeconds(1.f);
+    EXPECT_FALSE(Shown(game, "PopupRate"));
+    EXPECT_TRUE(Shown(game, "GameOver"));
 }
