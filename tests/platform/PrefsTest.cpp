@@ -204,8 +204,11 @@ TEST(Prefs, ADamagedFileIsMovedAsideAndRecoveredFromTheLastGoodCopy) {
         EXPECT_TRUE(Log::Contains("damaged"));
         EXPECT_EQ(Log::Recent().size(), 1u);
         // The damaged text is kept as it was.
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) EXPECT_EQ(ReadFile(e.path()), c.text);
+        for (auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
+                EXPECT_EQ(ReadFile(e.path()), c.text);
+            }
+        }
         Prefs::Close();
         Prefs::Open(dir);  // the recovered store was written as a good file
         EXPECT_EQ(Prefs::GetInt("best"), c.best);

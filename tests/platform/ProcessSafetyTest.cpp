@@ -224,7 +224,20 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
     GameRules rules;
     const char* env = std::getenv("NUBRA_KILLS");
     const int kills = env ? std::max(1, std::atoi(env)) : 1000;
-    const int workers = (int)std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    // Eight folders at once even on two cores: most of the time goes into waiting for kill moments.
+    const int workers = 8;
+    // Kill moments spread over twice the time one run takes to its first finished game, measured here
+    // (a sanitizer build starts several times slower).
+    double firstGame = 0;
+    for (int i = 0; i < 2; ++i) {
+        std::string dir = FreshDir("calibrate");
+        auto start = std::chrono::steady_clock::now();
+        Child run({"--headless", "--autoplay", "--games", "1", "--time-scale", "8", "--data-dir", dir, "--seed", "1"},
+                  dir + "/stderr.txt");
+        ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+        firstGame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 2;
+    }
+    const int spreadMicros = std::max(1000, (int)(2e6 * firstGame));
     std::vector<std::string> failures[8];
     int finishedGames[8] = {};
     std::vector<std::thread> threads;
@@ -240,7 +253,7 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
                 Child child({"--headless", "--autoplay", "--time-scale", "8", "--data-dir", dir, "--seed",
                              std::to_string(i)},
                             dir + "/../kills-stderr-" + std::to_string(w) + ".txt");
-                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 150000));
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % (unsigned)spreadMicros));
                 kill(child.pid, SIGKILL);
                 child.Wait();
                 if (!fs::exists(dir + "/prefs.json")) continue;  // killed before its first save
