@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Set up, build, run every test headless, check the Debian package, then print the benchmark figures.
+# Set up, build, run every test headless (then again under the sanitizers), check the Debian package,
+# then print the benchmark figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
 CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON ${CMAKE_FLAGS:-}" bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# The same suite and a 200-game auto-play under the address and undefined-behaviour sanitizers, in
+# build-asan/; any report fails the run. Leak reports are off: the only ones come from system libraries
+# (the font configuration cache, the GL driver under a real X server) whose stacks cannot be told apart.
+if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBRA_SANITIZE=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF \
+    ${CMAKE_FLAGS:-} >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  (cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 1200)
+  ./build-asan/nubra --headless --autoplay --games 200 --seed 1 --time-scale 8 | tail -n 1
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+fi
 bash scripts/check-package.sh
 if [ "${SKIP_BENCH:-0}" != "1" ]; then
   ./build/nubra_bench --benchmark_min_time=0.05

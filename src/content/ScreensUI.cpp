@@ -432,11 +432,12 @@ GameObject* BuildMoreAppPopup(Scene& s) {
 }
 
 // ---- Overlays
-// The notice that progress cannot be saved: a card at the top, above every panel, that lets touches through.
+// The notice that progress cannot be saved: a card at the top edge, left of the pause button and above
+// every panel, that lets touches through. It covers the score for the few seconds it stays.
 void BuildSaveWarning(Scene& s, Transform* canvas) {
     GameObject* holder = FullScreen(s, "SaveWarningHolder", canvas);
-    const Vector2 size{940, 190};
-    GameObject* cardGo = Elem(s, "SaveWarning", &holder->transform, {0.5f, 1}, {0, -330}, size);
+    const Vector2 size{700, 200};
+    GameObject* cardGo = Elem(s, "SaveWarning", &holder->transform, {0.5f, 1}, {0, -130}, size);
     auto* group = cardGo->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     Img(s, "Rim", &cardGo->transform, Rounded(size + Vector2{8, 8}, 48, kGold, kGold), kWhite, kCentre, {0, 0},

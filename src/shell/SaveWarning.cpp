@@ -7,8 +7,9 @@
 #include "platform/UI.h"
 
 std::string SaveWarning::Message(const std::string& why, size_t width) {
-    std::string words = "Progress can't be saved: " + why;
-    std::string out, line;
+    // The lead-in on a line of its own, the reason broken at spaces below it.
+    const std::string& words = why;
+    std::string out = "Progress can't be saved:\n", line;
     size_t start = 0;
     while (start < words.size()) {
         size_t end = words.find(' ', start);

@@ -20,7 +20,7 @@ public:
     void Update() override;
     bool told() const { return told_; }
     // "Progress can't be saved: " + why, broken into lines of at most width characters.
-    static std::string Message(const std::string& why, size_t width = 34);
+    static std::string Message(const std::string& why, size_t width = 28);
 
 private:
     bool told_ = false;
