@@ -191,6 +191,26 @@ void GateRow(GameObject* panel, float spacing, std::vector<std::pair<std::string
     }
 }
 
+// The analytics switch of the pause panel, in the sound switch's two looks.
+SwitchLook* AnalyticsSwitch(Scene& s, Transform* parent, Vector2 pos, float diameter, std::function<void()> fn) {
+    Image* icon = nullptr;
+    Text* caption = nullptr;
+    Button* b = RoundCaptioned(s, "Analytics", parent, Art::Icon::Check, "Analytics on", kBlue, pos, diameter,
+                               std::move(fn), &icon, &caption);
+    auto* look = b->gameObject->AddComponent<SwitchLook>();
+    look->face = b->gameObject->GetComponent<Image>();
+    look->highlight = b->gameObject->transform.GetChild(0)->gameObject->GetComponent<Image>();
+    look->icon = icon;
+    look->caption = caption;
+    look->onFace = kBlue.bottom;
+    look->onHighlight = kBlue.top.WithAlpha(0.55f);
+    look->offFace = kQuiet.bottom;
+    look->offHighlight = kQuiet.top.WithAlpha(0.55f);
+    look->onCaption = "Analytics on";
+    look->offCaption = "Analytics off";
+    return look;
+}
+
 // The game's mark: four blocks of the palette in an L over the word.
 void Logo(Scene& s, Transform* parent, Vector2 pos, float cell) {
     const Vector2 cells[] = {{-1.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.5f}, {-1.5f, -0.5f}};
@@ -337,10 +357,11 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
 
     const float d = 130, y = -350;
-    Image* soundIcon = SoundSwitch(s, t, {-220, y}, d, [pause] { pause->SoundClick(); });
-    RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {0, y}, d, [pause] { pause->PrivacyPolicy(); });
-    RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {220, y}, d, [pause] { pause->Exit(); });
-    GateRow(go, 220, {{"Sound", nullptr}, {"Privacy", &Addresses::PrivacyPolicy}, {"Quit", nullptr}});
+    Image* soundIcon = SoundSwitch(s, t, {-330, y}, d, [pause] { pause->SoundClick(); });
+    pause->analyticsLook = AnalyticsSwitch(s, t, {-110, y}, d, [pause] { pause->AnalyticsClick(); });
+    RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {110, y}, d, [pause] { pause->PrivacyPolicy(); });
+    RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {330, y}, d, [pause] { pause->Exit(); });
+    GateRow(go, 220, {{"Sound", nullptr}, {"Analytics", nullptr}, {"Privacy", &Addresses::PrivacyPolicy}, {"Quit", nullptr}});
 
     pause->group = group;
     pause->soundIgame = soundIcon;

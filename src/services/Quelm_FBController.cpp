@@ -465,8 +465,7 @@ void Quelm_FBController::ResetStatics() {
     admob_app_id_value = "nubra-test-app";
     admob_adt_banner_ad_id_value = "nubra-test-banner";
     isStarted = false;
-    localTicksClock = nullptr;
-    LoadSettings();
+    LoadSettings();  // the clock stays: a test that sets it keeps it across its restarts and clears it
 }
 
 // ---- print-config

@@ -8,6 +8,7 @@
 #include "platform/UI.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
+#include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Addresses.h"
 #include "shell/MainAudio.h"
@@ -28,6 +29,7 @@ void Quelm_PauseScript::PauseGame() {
     Quelm_MainCanvasUI::Main()->faderScript->FadeInPanelFix(group, [this] { OffFading(); });
     S::state = S::State::Pause;
     CheckSound();
+    CheckAnalytics();
 }
 
 void Quelm_PauseScript::UnPause() {
@@ -45,6 +47,16 @@ void Quelm_PauseScript::ShowHome() {
 }
 
 void Quelm_PauseScript::CheckSound() { MainAudio::ShowSoundSwitch(soundIgame, soundOn, soundOff); }
+
+void Quelm_PauseScript::AnalyticsClick() {
+    Quelm_FBController::SetAnalyticsOn(!Quelm_FBController::AnalyticsOn());
+    CheckAnalytics();
+    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+}
+
+void Quelm_PauseScript::CheckAnalytics() {
+    if (analyticsLook) analyticsLook->Set(Quelm_FBController::AnalyticsOn());
+}
 
 void Quelm_PauseScript::SoundClick() { MainAudio::FlipSoundSwitch(soundIgame, soundOn, soundOff); }
 

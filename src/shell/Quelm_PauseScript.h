@@ -1,11 +1,12 @@
 #pragma once
-// The pause panel: resume, home, new game, sound switch, privacy policy, quit.
+// The pause panel: resume, home, new game, sound and analytics switches, privacy policy, quit.
 //   Every show or hide is refused while the panel's own fade runs (isFading); OffFading clears it.
 #include "platform/Object.h"
 
 class CanvasGroup;
 class Image;
 struct Sprite;
+class SwitchLook;
 
 class Quelm_PauseScript : public Component {
 public:
@@ -13,8 +14,12 @@ public:
     Image* soundIgame = nullptr;   // scene: the sound button's image
     Sprite* soundOn = nullptr;     // scene
     Sprite* soundOff = nullptr;    // scene
+    SwitchLook* analyticsLook = nullptr;  // scene: the analytics switch
 
-    void OnEnable() override { CheckSound(); }
+    void OnEnable() override {
+        CheckSound();
+        CheckAnalytics();
+    }
 
     void PauseGame();  // refused in the tutorial, while Waiting or MoreApp, and while fading
     void UnPause();
@@ -22,6 +27,8 @@ public:
     void Restart();    // refused during the board's intro frame
     void SoundClick();
     void CheckSound();
+    void AnalyticsClick();  // the player's analytics switch (stored)
+    void CheckAnalytics();
     void PreLoad() { CheckSound(); }
     void Reset() { SetActive(false); }
     void SetActive(bool active);
