@@ -50,30 +50,43 @@ void BuildStartScene(Scene& scene) {
     BuildLoadingScene(scene);
 }
 
-AutoPlay* BuildAutoPlayScene(Scene& scene, long timeScale) {
+// The game runs at its own speed here; --time-scale is met by stepping more frames per picture
+// (RunAutoPlay), so every speed plays the same games for a seed.
+AutoPlay* BuildAutoPlayScene(Scene& scene) {
     AutoPlay* autoPlay = nullptr;
     scene.Build([&](Scene& s) {
         BuildMainScene(s);
         autoPlay = s.CreateObject("AutoPlay")->AddComponent<AutoPlay>();
-        autoPlay->timeScale = (int32_t)timeScale;
+        autoPlay->timeScale = 1;
     });
     return autoPlay;
 }
 
 // Runs frames until the asked number of games has finished (or the frame limit, background frames
 // included), printing each game as it ends and a summary last. Returns the number of frames stepped.
-long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const CommandLine::Options& opt) {
+long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const CommandLine::Options& opt,
+                 bool holdLastGame) {
     long frames = 0, iterations = 0;
     size_t printed = 0;
+    bool quit = false;
     while (opt.frames <= 0 || iterations++ < opt.frames) {
         if (opt.games > 0 && (long)printed >= opt.games) break;
-        FrameResult r = RunFrame(backend, scene);
-        if (r.quit) break;
-        frames += r.stepped;
+        FrameResult r = RunFrame(backend, scene, (int)opt.timeScale);
+        if (r.quit) {
+            quit = true;
+            break;
+        }
+        frames += r.steps;
         for (; printed < autoPlay.finished.size(); ++printed) {
             const AutoPlay::Finished& g = autoPlay.finished[printed];
             std::printf("game %zu: score %d, moves %d\n", printed + 1, g.score, g.moves);
         }
+    }
+    std::fflush(stdout);
+    // In a window the last game's end stays in view a moment before the window goes, at normal speed.
+    if (holdLastGame && !quit && opt.games > 0 && (long)printed >= opt.games) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < until && !RunFrame(backend, scene).quit) {}
     }
     EndRun(backend, scene);
     long total = 0, best = 0, moves = 0;
@@ -260,8 +273,8 @@ int main(int argc, char** argv) {
     {
         Scene scene;
         if (opt.autoplay) {
-            AutoPlay* autoPlay = BuildAutoPlayScene(scene, opt.timeScale);
-            RunAutoPlay(*backend, scene, *autoPlay, opt);
+            AutoPlay* autoPlay = BuildAutoPlayScene(scene);
+            RunAutoPlay(*backend, scene, *autoPlay, opt, !opt.headless && opt.screenshot.empty());
         } else {
             scene.Build(BuildStartScene);
             RunFrames(*backend, scene, opt.frames);

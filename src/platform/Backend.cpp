@@ -28,7 +28,7 @@ void BindBackend(Backend* backend) {
 Backend* BoundBackend() { return s_bound; }
 
 // ---- The frame step
-FrameResult RunFrame(Backend& backend, Scene& scene) {
+FrameResult RunFrame(Backend& backend, Scene& scene, int steps) {
     FrameResult r;
     FrameInput in;
     BackendEvents ev;
@@ -47,10 +47,15 @@ FrameResult RunFrame(Backend& backend, Scene& scene) {
     if (ev.quit || Application::quitRequested()) {
         r.quit = true;
     } else if (!r.background) {  // a phone does not run frames in the background
-        scene.drawEnabled = backend.wantsDrawList();
-        scene.Step(dt, in);
+        FrameInput later = in;
+        later.pointerDown = later.pointerUp = later.back = false;
+        for (int i = 0, n = steps < 1 ? 1 : steps; i < n && !Application::quitRequested(); ++i) {
+            scene.drawEnabled = i == n - 1 && backend.wantsDrawList();  // only the picture shown is drawn
+            scene.Step(dt, i == 0 ? in : later);
+            ++r.steps;
+            wrote = wrote || scene.wrotePrefs();
+        }
         r.stepped = true;
-        wrote = wrote || scene.wrotePrefs();
         if (scene.drawEnabled) {
             backend.Present(scene.drawList());
             r.presented = true;

@@ -69,6 +69,7 @@ Backend* BoundBackend();
 struct FrameResult {
     bool quit = false;        // the backend or Application::Quit() asked to end: the host stops calling
     bool stepped = false;     // Scene::Step ran (false in the background and on quit)
+    int steps = 0;            // how many times it ran
     bool presented = false;   // the draw list went to the backend
     bool background = false;  // the application is in the background after this frame
     // A host that sleeps between changes reads here whether the picture needs presenting and when the
@@ -78,7 +79,11 @@ struct FrameResult {
 // Runs exactly one frame: the backend's frame input, Screen size, background / foreground (the scene
 // paused and resumed: Scene::paused() is the host's background state), then Scene::Step, the draw list
 // presented, and the storage synced after a write. No frame runs in the background or on quit.
-FrameResult RunFrame(Backend& backend, Scene& scene);
+// With steps > 1 the scene is stepped that many times, each over the backend's frame time, before the
+// one picture is presented: a run sped up this way plays exactly as at normal speed, only more of it
+// per picture (a longer frame time instead would change what the game's timers see). The frame's
+// presses and releases go to the first step; the later ones see the pointer held where it was.
+FrameResult RunFrame(Backend& backend, Scene& scene, int steps = 1);
 // Ends a run: reported as going to the background first (unless already there), so what a pause saves
 // is kept.
 void EndRun(Backend& backend, Scene& scene);

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Graphics.h"
+#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -144,4 +145,29 @@ TEST(FrameStep, ABoundBackendsServicesReachTheEngineAndLeaveWithIt) {
     EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 0.5f);  // the deterministic clock again
     EXPECT_TRUE(Application::OpenURL("https://example.org/b"));
     Time::Reset();
+}
+
+TEST(FrameStep, SeveralStepsPerPictureSeeThePressOnceAndPresentOnce) {
+    Fixture f;
+    struct Presses : Component {
+        int downs = 0, held = 0;
+        void Update() override {
+            downs += Input::GetMouseButtonDown();
+            held += Input::GetMouseButton();
+        }
+    };
+    Presses* p = nullptr;
+    f.e.scene.Build([&](Scene& s) { p = s.CreateObject("presses")->AddComponent<Presses>(); });
+    f.backend.keepDrawList = true;
+    f.backend.Press({10, 10});
+    const long shown = f.backend.presented;
+    const double before = Time::time();
+    FrameResult r = RunFrame(f.backend, f.e.scene, 5);
+    EXPECT_EQ(r.steps, 5);
+    EXPECT_TRUE(r.stepped);
+    EXPECT_EQ(f.backend.presented - shown, 1) << "one picture for the five steps";
+    EXPECT_EQ(p->downs, 1) << "the press reaches the first step only";
+    EXPECT_EQ(p->held, 5) << "the later steps see it held";
+    EXPECT_NEAR(Time::time() - before, 5 / 60.0, 1e-6) << "each step is one ordinary frame";
+    EXPECT_EQ(RunFrame(f.backend, f.e.scene).steps, 1);
 }

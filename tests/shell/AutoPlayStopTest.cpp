@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,4 +66,29 @@ TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
     EXPECT_EQ(m[2].matched, stopped == 1) << text;
     EXPECT_GT(std::stol(m[3]), 0) << "moves were made before the signal:\n" << text;
     EXPECT_EQ(std::stol(m[3]), sum) << text;
+}
+
+TEST(AutoPlayStop, AWindowedRunHoldsItsLastGameOverInViewForTwoSeconds) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    char dir[] = "/tmp/nubra-hold-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a ") + NUBRA_EXE +
+                      " --autoplay --games 1 --time-scale 1000 --seed 1 --data-dir " + dir + "/data 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point ended{}, exited{};
+    char line[256];
+    std::string text;
+    while (fgets(line, sizeof line, p)) {
+        text += line;
+        if (std::string(line).rfind("game 1:", 0) == 0) ended = Clock::now();
+    }
+    exited = Clock::now();
+    int status = pclose(p);
+    std::system((std::string("rm -rf ") + dir).c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    ASSERT_NE(ended, Clock::time_point{}) << text;
+    // A lower bound only: the window stays at least the two seconds after the game's end is printed.
+    EXPECT_GE(std::chrono::duration<double>(exited - ended).count(), 1.9) << text;
 }

@@ -75,3 +75,18 @@ TEST(AutoPlay, ASeededHeadlessRunPrintsTheSameFixedGames) {
     EXPECT_EQ(fastCode, 0);
     EXPECT_EQ(fast.substr(0, fast.find("2 games")), out.substr(0, out.find("2 games")));
 }
+
+TEST(AutoPlay, EveryTimeScalePlaysTheSameGamesForASeed) {
+    auto games = [](const std::string& out) {  // the game lines and the summary without the frame count
+        std::string s = out.substr(0, out.rfind(", "));
+        return s;
+    };
+    auto [base, code] = RunNubra("--headless --autoplay --games 2 --seed 3");
+    ASSERT_EQ(code, 0);
+    ASSERT_NE(base.find("2 games"), std::string::npos) << base;
+    for (const char* k : {"7", "100", "1000"}) {
+        auto [fast, fastCode] = RunNubra(std::string("--headless --autoplay --games 2 --seed 3 --time-scale ") + k);
+        EXPECT_EQ(fastCode, 0);
+        EXPECT_EQ(games(fast), games(base)) << "--time-scale " << k;
+    }
+}
