@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Vec2.h"
+#include "platform/Assert.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "presentation/Quelm_ColorData.h"
@@ -49,8 +50,8 @@ public:
     float lineBorder = 0.1f;
     int32_t numberInSquare = 3;
 
-    Quelm_BrickCubeUnit*& Cell(int32_t r, int32_t c) { return grid[(size_t)(r * numberCol + c)]; }
-    Quelm_BrickCubeUnit* Cell(int32_t r, int32_t c) const { return grid[(size_t)(r * numberCol + c)]; }
+    Quelm_BrickCubeUnit*& Cell(int32_t r, int32_t c) { return grid[Index(r, c)]; }
+    Quelm_BrickCubeUnit* Cell(int32_t r, int32_t c) const { return grid[Index(r, c)]; }
     // World centre of place (r, c), square gaps included.
     Vector2 PlacePosition(int32_t r, int32_t c) const;
 
@@ -111,6 +112,11 @@ public:
     void StopGrayScale();
 
 private:
+    size_t Index(int32_t r, int32_t c) const {
+        NUBRA_ASSERT(r >= 0 && r < numberRow && c >= 0 && c < numberCol && "a board place off the board");
+        NUBRA_ASSERT(grid.size() == (size_t)numberRow * (size_t)numberCol && "the board is used before Preload");
+        return (size_t)r * (size_t)numberCol + (size_t)c;
+    }
     void RecordFill(Quelm_BrickCubeUnit* cell, const Quelm_ColorData& colour);
     RoutineRef grayWalk_;
     std::vector<RoutineRef> grayFades_;

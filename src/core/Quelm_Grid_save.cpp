@@ -1,7 +1,7 @@
 // Saved game: "cells+score+type0+type1+type2". cells holds one entry per place, rows from the bottom,
 // columns from the left, each a decimal followed by "-": 0 for empty, colour ID + 1 for a cell.
 // Reading never trusts the text: what parses is restored, the rest is dropped with one log line.
-#include <charconv>
+#include <optional>
 
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
@@ -9,6 +9,7 @@
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
 #include "platform/Log.h"
+#include "platform/ParseNumber.h"
 #include "platform/Random.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_InGameScript.h"
@@ -32,13 +33,10 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     }
 }
 
-// A whole-field decimal integer, or false.
 bool ParseInt(const std::string& s, int32_t& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e;
+    std::optional<int32_t> v = ParseNumber<int32_t>(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 }  // namespace
 

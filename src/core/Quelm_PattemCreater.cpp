@@ -1,8 +1,7 @@
 #include "core/Quelm_PattemCreater.h"
 
-#include <cassert>
-
 #include "core/Quelm_BrickCubeUnit.h"
+#include "platform/Assert.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_MainObjControl.h"
 
@@ -13,7 +12,7 @@ void Quelm_PattemCreater::Awake() {
         for (size_t j = 0; j < entry.grid.size(); ++j)
             if (entry.grid[j]) offsets.emplace_back((int32_t)(j % 5), (int32_t)(j / 5));
         bool added = dataInfor.emplace(entry.type, std::move(offsets)).second;
-        assert(added && "the piece catalogue lists a type twice");
+        NUBRA_ASSERT(added && "the piece catalogue lists a type twice");
         (void)added;
     }
 }

@@ -1,10 +1,10 @@
 #include "platform/CommandLine.h"
 
-#include <charconv>
-
-#include "platform/AdNetworks.h"
 #include <limits>
 #include <type_traits>
+
+#include "platform/AdNetworks.h"
+#include "platform/ParseNumber.h"
 
 namespace {
 using Options = CommandLine::Options;
@@ -32,11 +32,9 @@ template <class T> std::string Expected(T lo, T hi) {
 
 // Whole text must be the number: "5x", " 5", "+5" and "" are refused, as is anything out of range.
 template <class T> std::string ReadNumber(const std::string& v, T lo, T hi, T& out) {
-    T n{};
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < lo || n > hi)
-        return "'" + v + "' is not valid (" + Expected(lo, hi) + ")";
-    out = n;
+    std::optional<T> n = ParseNumber<T>(v);
+    if (!n || *n < lo || *n > hi) return "'" + v + "' is not valid (" + Expected(lo, hi) + ")";
+    out = *n;
     return "";
 }
 

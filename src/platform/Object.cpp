@@ -1,7 +1,7 @@
 // Transform hierarchy, activation and component attachment.
 #include <algorithm>
-#include <cassert>
 
+#include "platform/Assert.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
@@ -85,7 +85,7 @@ void Component::SetEnabled(bool e) {
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject->activeInHierarchy(); }
 
 RoutineRef Component::StartRoutine(Routine r) {
-    assert(gameObject && gameObject->scene && "StartRoutine needs a component on a scene object");
+    NUBRA_ASSERT(gameObject && gameObject->scene && "StartRoutine needs a component on a scene object");
     return gameObject->scene->StartRoutine(gameObject, std::move(r));
 }
 void Component::StopRoutine(RoutineRef& ref) { gameObject->scene->StopRoutine(ref); }

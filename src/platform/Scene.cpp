@@ -3,9 +3,9 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/Application.h"
+#include "platform/Assert.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -134,7 +134,7 @@ void Scene::OnDeactivated(GameObject* go) {
 
 // ---- Routines
 RoutineRef Scene::StartRoutine(GameObject* host, Routine r) {
-    assert(host && "StartRoutine needs a host object");
+    NUBRA_ASSERT(host && "StartRoutine needs a host object");
     if (r.done()) return {};  // finished inside its first step
     Task t{nextTaskId_++, host, r.Release()};
     if (!host->activeInHierarchy()) t.stopped = true;  // an inactive host runs nothing further

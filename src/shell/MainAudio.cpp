@@ -1,7 +1,6 @@
 #include "shell/MainAudio.h"
 
-#include <cassert>
-
+#include "platform/Assert.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -35,7 +34,7 @@ void MainAudio::AddComponienAudioSources() {
         src->loop = in.loop;
         sound[i] = src;
         bool added = audioDict.emplace(in.type, src).second;
-        assert(added && "a sound is configured twice");
+        NUBRA_ASSERT(added && "a sound is configured twice");
         (void)added;
     }
 }
@@ -48,7 +47,7 @@ AudioSource* MainAudio::SourceOf(TypeAudio type) const {
 void MainAudio::PlaySound(TypeAudio type) {
     if (isMute) return;
     AudioSource* src = SourceOf(type);
-    assert(src && "a sound that is played must be configured");
+    NUBRA_ASSERT(src && "a sound that is played must be configured");
     if (src) src->Play();
 }
 

@@ -1,13 +1,14 @@
 #include "shell/Quelm_LostScript.h"
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Log.h"
+#include "platform/ParseNumber.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_CupShaker.h"
@@ -25,13 +26,12 @@
 
 namespace {
 int64_t ParseTotal(const std::string& s) {
-    int64_t v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < 0) {
+    std::optional<int64_t> v = ParseNumber<int64_t>(s);
+    if (!v || *v < 0) {
         if (!s.empty()) Log::Warn("SCORE_TOTAL_KEY holds no count of points; counting from 0");
         return 0;
     }
-    return v;
+    return *v;
 }
 }  // namespace
 

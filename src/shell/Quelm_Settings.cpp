@@ -1,8 +1,9 @@
 #include "shell/Quelm_Settings.h"
 
-#include <charconv>
+#include <optional>
 
 #include "platform/Log.h"
+#include "platform/ParseNumber.h"
 #include "platform/Prefs.h"
 
 int Quelm_Settings::GetIntWritten(const std::string& key, int def) {
@@ -91,16 +92,14 @@ void Quelm_Settings::SetTime(int value) { Prefs::SetInt(TIME_KEY, value); }
 
 int64_t Quelm_Settings::GetTimeStamp() {
     const std::string text = Prefs::GetString(TIME_STAMP_KEY, "0");
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || p != end || text.empty()) {
+    std::optional<int64_t> value = ParseNumber<int64_t>(text);
+    if (!value) {
         // The stored text is left as it is: nothing is lost, and the next SetTimeStamp replaces it.
         const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
         Log::Warn(std::string("stored ") + TIME_STAMP_KEY + " \"" + shown + "\" is not a 64-bit decimal number; using 0");
         return 0;
     }
-    return value;
+    return *value;
 }
 void Quelm_Settings::SetTimeStamp(int64_t value) { Prefs::SetString(TIME_STAMP_KEY, std::to_string(value)); }
 

@@ -76,3 +76,10 @@ TEST(BoardGeometry, SetAllBlockEmptiesTheBoardIntoThePool) {
     EXPECT_EQ(game.factory()->listCube.size(), pooled + 5);
     EXPECT_EQ(game.factory()->listCube.back()->transform()->position().y, Quelm_PattemCreater::ParkY);
 }
+
+TEST(BoardGeometryDeathTest, APlaceOffTheBoardIsCaughtByTheAccessor) {
+    TestGame game;
+    const Quelm_Grid* grid = game.grid();
+    EXPECT_DEATH((void)grid->Cell(9, 0), "off the board");
+    EXPECT_DEATH((void)grid->Cell(0, -1), "off the board");
+}

@@ -22,8 +22,9 @@ TEST(Greying, GreysEveryCellKeepingItsColourAndUngreysBack) {
     }
     grid->GrayScaleMap(false);
     game.StepSeconds(1.5f);
-    for (auto* cell : grid->grid)
+    for (auto* cell : grid->grid) {
         if (cell) EXPECT_EQ(cell->render->sprite, colours->GetSpriteData(0).sprite);
+    }
 }
 
 TEST(Greying, AGreyingUnderWayDoesNotRecolourTheNextGame) {
