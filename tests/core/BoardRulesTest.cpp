@@ -20,6 +20,8 @@ struct FitCase {
     Vector2 firstPlace;  // x = column, y = row
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
 class BoardRules : public ::testing::TestWithParam<FitCase> {};
 }  // namespace
 

@@ -41,6 +41,8 @@ MainAudio::TypeAudio LastSound() {
     return MainAudio::TypeAudio::SoundBG;
 }
 
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
 class Clearing : public ::testing::TestWithParam<ClearCase> {};
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Game-over greying and the grey levels of the colour set.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "TestGame.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
@@ -8,22 +10,46 @@
 #include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_MainObjControl.h"
 
-TEST(Greying, GreysEveryCellKeepingItsColourAndUngreysBack) {
+namespace {
+// Which grey level of colour 0 a sprite is, -1 for none: failures print levels, not addresses.
+int LevelDrawn(Quelm_ColorControl* colours, const Sprite* sprite) {
+    const auto& levels = colours->preloadSprite[0];
+    for (size_t k = 0; k < levels.size(); ++k)
+        if (levels[k] == sprite) return (int)k;
+    return -1;
+}
+}  // namespace
+
+TEST(Greying, AFullBoardGreysToTheThreeLevelsKeepingItsColourAndUngreysBack) {
     TestGame game;
-    game.SetBoard({"#...#...#", ".........", "...#.....", ".........", "..#......"});
+    game.SetBoard(std::vector<std::string>(9, "#########"));
+    ASSERT_EQ(game.CellCount(), 81);
     Quelm_Grid* grid = game.grid();
-    grid->GrayScaleMap(true);
-    game.StepSeconds(1.5f);
     Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    Sprite* base = colours->GetSpriteData(0).sprite;
+    grid->GrayScaleMap(true);
+    // One cell every waitUnit (whole frames), each fading for durationGray: well within 5 s.
+    game.StepSeconds(5);
+    std::map<float, int> drawn;  // cells per grey level
     for (auto* cell : grid->grid) {
-        if (!cell) continue;
+        ASSERT_NE(cell, nullptr);
+        ++drawn[cell->targetGray];
         EXPECT_EQ(cell->myData.ID, 0);
-        EXPECT_EQ(cell->render->sprite, colours->GetSprite(0, cell->targetGray * 1.05f));
+        // The last frame of a fade may overshoot its level by one frame's worth: at most 5 %.
+        EXPECT_EQ(LevelDrawn(colours, cell->render->sprite), colours->LevelOf(cell->targetGray * 1.05f))
+            << "grey " << cell->targetGray;
+        if (cell->targetGray != grid->nonGray) {
+            EXPECT_NE(cell->render->sprite, base);
+        }
     }
+    EXPECT_EQ(drawn.size(), 3u) << "every level is drawn on a full board";
+    EXPECT_GT(drawn[grid->fullGray], drawn[grid->halfGray]);
+    EXPECT_GT(drawn[grid->fullGray], drawn[grid->nonGray]);
     grid->GrayScaleMap(false);
-    game.StepSeconds(1.5f);
+    game.StepSeconds(5);
     for (auto* cell : grid->grid) {
-        if (cell) EXPECT_EQ(cell->render->sprite, colours->GetSpriteData(0).sprite);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->render->sprite, base);
     }
 }
 

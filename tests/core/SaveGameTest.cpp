@@ -85,6 +85,8 @@ struct BadText {
     int score;
     int pieces;      // slots restored
 };
+void PrintTo(const BadText& c, std::ostream* os) { *os << c.name << " \"" << c.text.substr(0, 60) << '"'; }
+
 class MalformedSave : public ::testing::TestWithParam<BadText> {};
 }  // namespace
 

@@ -37,6 +37,10 @@ struct OfferCase {
     int every;
     bool offered;
 };
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << "{timePlay " << c.timePlay << ", rated " << c.rated << ", every " << c.every << ", offered "
+        << c.offered << "}";
+}
 }  // namespace
 
 class RatingOffer : public ::testing::TestWithParam<OfferCase> {};
