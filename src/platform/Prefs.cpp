@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "platform/ParseNumber.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +35,9 @@ const Prefs::Rule* RuleFor(const std::vector<Prefs::Rule>& rules, const std::str
 }
 
 bool ParseDecimal(const std::string& s, int64_t& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    std::optional<int64_t> v = ParseNumber<int64_t>(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 std::string Shorten(std::string s) {
