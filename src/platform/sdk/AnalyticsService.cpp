@@ -196,8 +196,8 @@ void AnalyticsService::Append(const std::string& name, const AnalyticsParam* par
         gmtime_r(&t, &tm);
         std::strftime(cachedTime_, sizeof cachedTime_, "%Y-%m-%dT%H:%M:%S", &tm);
     }
-    char ms[8];
-    std::snprintf(ms, sizeof ms, ".%03dZ", (int)(ts.tv_nsec / 1000000));
+    int millis = (int)(ts.tv_nsec / 1000000);
+    const char ms[] = {'.', (char)('0' + millis / 100), (char)('0' + millis / 10 % 10), (char)('0' + millis % 10), 'Z', 0};
     size_t start = pending_.size();
     int64_t seq = nextSeq_++;
     pending_ += "{\"seq\":";

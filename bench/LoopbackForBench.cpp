@@ -1,0 +1,2 @@
+// The loopback server of the tests, for the service benchmarks.
+#include "../tests/support/LoopbackHttpServer.cpp"
