@@ -146,7 +146,8 @@ Button* RoundCaptioned(Scene& s, const std::string& name, Transform* parent, Art
                        const Look& look, Vector2 pos, float diameter, std::function<void()> fn,
                        Image** iconOut = nullptr, Text** captionOut = nullptr) {
     Button* b = Round(s, name, parent, icon, look, kCentre, pos, diameter, std::move(fn), iconOut);
-    Text* t = Label(s, name + "Caption", parent, caption, 38, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 40}, {260, 60});
+    // 34 keeps the longest captions of a four-button row ("Analytics on", "Sound off") apart.
+    Text* t = Label(s, name + "Caption", parent, caption, 34, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 40}, {260, 60});
     if (captionOut) *captionOut = t;
     return b;
 }

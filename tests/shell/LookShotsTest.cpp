@@ -88,6 +88,9 @@ TEST(LookShots, PausePanelSoundOnAndOff) {
     Tap(game, "Sound");
     game.StepSeconds(0.5f);
     Shot(game, std::string("pause-sound-") + (Quelm_Settings::GetSound() ? "on" : "off"));
+    Tap(game, "ToHome");
+    game.StepSeconds(1.f);
+    Shot(game, "home");
 }
 
 TEST(LookShots, PraiseAndPointsOfOneClear) {
