@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Audio.h"
+#include "platform/QuitSignals.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -44,7 +45,8 @@ FrameResult RunFrame(Backend& backend, Scene& scene, int steps) {
         wrote = true;
     }
     r.background = scene.paused();
-    if (ev.quit || Application::quitRequested()) {
+    // A quit signal (SIGTERM, SIGINT, SIGHUP) ends the run here, for every host, as closing the window does.
+    if (ev.quit || Application::quitRequested() || QuitSignals::Pending()) {
         r.quit = true;
     } else if (!r.background) {  // a phone does not run frames in the background
         FrameInput later = in;

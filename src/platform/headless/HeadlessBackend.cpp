@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/Application.h"
-#include "platform/QuitSignals.h"
 
 HeadlessBackend::HeadlessBackend(int w, int h) : w_(w), h_(h) { Screen::Set(w, h); }
 
@@ -33,7 +32,6 @@ double HeadlessBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     input.pointer = pointer_;
     input.pointerHeld = held_;
     input.mouse = mouse;
-    if (QuitSignals::Pending()) events.quit = true;
     return frameTime;
 }
 

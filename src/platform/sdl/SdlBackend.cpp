@@ -12,7 +12,6 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
-#include "platform/QuitSignals.h"
 #include "platform/Time.h"
 #include "platform/ImageDecoder.h"
 #include "platform/sdl/PngCodec.h"
@@ -218,7 +217,6 @@ double SdlBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     input_.pointerDown = input_.pointerUp = input_.back = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, events);
-    if (QuitSignals::Pending()) events.quit = true;  // a terminal's signal ends the game as the window's close does
     input_.pointerHeld = held_;
     input = input_;
     return std::clamp(dt, 0.0, kMaxFrameTime);
