@@ -34,7 +34,6 @@
 #include "platform/sdk/OurAdNetworks.h"
 #include "platform/sdl/SdlBackend.h"
 #include "services/Quelm_FBController.h"
-#include "services/AdsSettings.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_Settings.h"
 
@@ -158,9 +157,9 @@ uint32_t ClockSeed() {
     return (uint32_t)(ns ^ (ns >> 32));
 }
 
-// Our ad networks in the mode of the setting, or of --ads for this run.
+// Our ad networks in the mode of the setting (ads_mode, shipped as off), or of --ads for this run.
 void InstallAdNetworks(const CommandLine::Options& opt, uint32_t seed) {
-    std::string name = !opt.ads.empty() ? opt.ads : AdsSettings::mode;
+    std::string name = !opt.ads.empty() ? opt.ads : Settings::Get("ads_mode");
     std::optional<AdMode> mode = ParseAdMode(name);
     if (!mode) {
         Log::Warn("ads mode '" + name + "' is not known; ads are off");

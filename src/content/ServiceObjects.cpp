@@ -3,9 +3,9 @@
 #include "content/Art.h"
 #include "content/ScreensUI.h"
 #include "platform/Scene.h"
+#include "platform/Settings.h"
 #include "platform/UI.h"
-#include "platform/sdk/OurAdNetworks.h"
-#include "services/AdsSettings.h"
+#include "platform/AdNetworks.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_GoogleAdsManager.h"
 #include "services/Quelm_SG.h"
@@ -47,7 +47,7 @@ Quelm_SG* BuildServiceObjects(Scene& s) {
     auto* google = ads->AddComponent<Quelm_GoogleAdsManager>();
     google->BannerPosition = AdPosition::Bottom;
     auto* unity = ads->AddComponent<Quelm_UnityAdsController>();
-    unity->ANDROID_GAME_ID = AdsSettings::videoGameId;
+    unity->ANDROID_GAME_ID = Settings::Get("video_ads_game_id");
     auto* manager = ads->AddComponent<Quelm_AdsManager>();
     manager->googleAdsManager = google;
     manager->unityAdsController = unity;

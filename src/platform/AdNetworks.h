@@ -6,6 +6,7 @@
 //   Mobile     AdBannerView, AdInterstitial, AdRewardedVideo and the MobileAdsNetwork that makes them
 //   Video      VideoAdsNetwork
 //   Install    AdNetworks: the pair the game runs with (our own implementations live in platform/sdk/)
+//   Look       AdStyle: colours and sprites of a network's test-ad screens
 // Every callback arrives on the main thread, from the main-thread queue, never inside the call that
 // caused it. Any call may throw (std::runtime_error) when the network is made to: callers guard them.
 #include <cstdint>
@@ -15,6 +16,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Math.h"
+
+struct Sprite;
 
 enum class AdMode { Off, Test, Fail, Slow };
 const char* AdModeName(AdMode m);
@@ -122,7 +127,20 @@ public:
     virtual void HideBanner(bool destroy) = 0;
 };
 
-// ---- The networks the game runs with. Never null: until one is installed, a pair in the off mode.
+// How a network's own screens (test ads) look, so that they go with the game; the game fills it in.
+// Null sprites draw as plain rectangles.
+struct AdStyle {
+    Color scrim = Color::Hex(0x080E2B).WithAlpha(0.92f);
+    Color card = Color::Hex(0x2B3D82), text = Color::white(), soft = Color::Hex(0xB9C6F5);
+    Color accent = Color::Hex(0xFFC83D), button = Color::Hex(0x24B878), buttonText = Color::Hex(0x0C1536);
+    Color banner = Color::Hex(0x1B2860), bannerEdge = Color::Hex(0xFFC83D);
+    Sprite* cardSprite = nullptr;    // a rounded panel, stretched
+    Sprite* buttonSprite = nullptr;  // a pill, stretched
+    Sprite* closeSprite = nullptr;   // a round close icon
+    static AdStyle& Current();
+};
+
+// ---- The networks the game runs with. Never null: until a pair is installed, one that never fills.
 class AdNetworks {
 public:
     static MobileAdsNetwork& mobile();

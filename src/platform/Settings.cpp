@@ -25,6 +25,8 @@ const Row kTable[] = {
     {"admob_intertitial_ad_id", "nubra-test-interstitial"},
     {"url_privacy_policy", ""},  // empty: the privacy page shipped with the game
     {"store_details_url", ""},   // empty: no store page; the rating control is hidden
+    {"ads_mode", "off"},  // our ad networks' fill: off (no ads), test, fail, slow; --ads for one run
+    {"video_ads_game_id", "nubra-video-test"},
 };
 
 constexpr size_t kMaxFileBytes = 64 * 1024;  // a settings file is a few lines

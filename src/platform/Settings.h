@@ -5,7 +5,8 @@
 //   value in the file replaces the built-in one. Adding a setting: one row in the table in Settings.cpp
 //   and one entry in data/settings.json.
 //   Keys: remote_config_url, analytics_endpoint, social_app_id, admob_app_id, admob_banner_ad_id,
-//   admob_adt_banner_ad_id, admob_intertitial_ad_id, url_privacy_policy, store_details_url.
+//   admob_adt_banner_ad_id, admob_intertitial_ad_id, url_privacy_policy, store_details_url, ads_mode,
+//   video_ads_game_id.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
 // Our ad networks · the stage (timers, full-screen shows, banner) · its view · mobile-ads network ·
-// video-ads network · the pair and the installed networks
+// video-ads network · the pair
 #include "platform/sdk/OurAdNetworks.h"
 
 #include <algorithm>
@@ -11,38 +11,6 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-
-// ---- Modes and values
-const char* AdModeName(AdMode m) {
-    switch (m) {
-        case AdMode::Off: return "off";
-        case AdMode::Test: return "test";
-        case AdMode::Fail: return "fail";
-        case AdMode::Slow: return "slow";
-    }
-    return "off";
-}
-
-std::optional<AdMode> ParseAdMode(const std::string& text) {
-    for (AdMode m : {AdMode::Off, AdMode::Test, AdMode::Fail, AdMode::Slow})
-        if (text == AdModeName(m)) return m;
-    return std::nullopt;
-}
-
-const char* AdValue::PrecisionName(Precision p) {
-    switch (p) {
-        case Precision::Unknown: return "Unknown";
-        case Precision::Estimated: return "Estimated";
-        case Precision::PublisherProvided: return "PublisherProvided";
-        case Precision::Precise: return "Precise";
-    }
-    return "Unknown";
-}
-
-AdStyle& AdStyle::Current() {
-    static AdStyle style;
-    return style;
-}
 
 // ---- The view: one canvas above every other, holding the full-screen card and the banner strip
 class AdStageView : public Component {
@@ -569,20 +537,6 @@ private:
     Alive alive_ = std::make_shared<bool>(true);
 };
 
-// ---- The installed pair
-struct Installed {
-    std::unique_ptr<MobileAdsNetwork> mobile;
-    std::unique_ptr<VideoAdsNetwork> video;
-};
-Installed& installed() {
-    static Installed i;
-    return i;
-}
-void InstallOff() {
-    OurAdNetworks n = MakeOurAdNetworks(AdNetworkConfig{});
-    installed().mobile = std::move(n.mobile);
-    installed().video = std::move(n.video);
-}
 }  // namespace
 
 OurAdNetworks MakeOurAdNetworks(const AdNetworkConfig& config) {
@@ -591,24 +545,4 @@ OurAdNetworks MakeOurAdNetworks(const AdNetworkConfig& config) {
     n.mobile = std::make_unique<OurMobileAds>(n.stage);
     n.video = std::make_unique<OurVideoAds>(n.stage);
     return n;
-}
-
-MobileAdsNetwork& AdNetworks::mobile() {
-    if (!installed().mobile) InstallOff();
-    return *installed().mobile;
-}
-
-VideoAdsNetwork& AdNetworks::video() {
-    if (!installed().video) InstallOff();
-    return *installed().video;
-}
-
-void AdNetworks::Install(std::unique_ptr<MobileAdsNetwork> mobile, std::unique_ptr<VideoAdsNetwork> video) {
-    if (mobile) installed().mobile = std::move(mobile);
-    if (video) installed().video = std::move(video);
-}
-
-void AdNetworks::Reset() {
-    installed().mobile.reset();
-    installed().video.reset();
 }

@@ -8,15 +8,12 @@
 //   - paid impressions carry value in micros, currency code and precision;
 //   - fault switches make every load fail or a call throw.
 // The overlay is drawn by AdStageView, a component the stage puts into the running scene when it first
-// needs it (kept across scene loads). Its look comes from AdStyle, which the game fills in.
+// needs it (kept across scene loads). Its look is AdStyle's, which the game fills in.
 #include <memory>
 #include <random>
 #include <string>
 
 #include "platform/AdNetworks.h"
-#include "platform/Math.h"
-
-struct Sprite;
 
 struct AdNetworkConfig {
     AdMode mode = AdMode::Off;
@@ -32,19 +29,6 @@ struct AdNetworkConfig {
     AdValue paid{1250, "USD", AdValue::Precision::Estimated};  // value of each paid impression
     uint32_t seed = 1;           // the networks' own draws (load times); the game's generator is left alone
     double (*clock)() = nullptr; // seconds; null: Time::realtimeSinceStartup
-};
-
-// Colours and sprites of the overlay, so that it looks like the rest of the game. Null sprites draw as
-// plain rectangles.
-struct AdStyle {
-    Color scrim = Color::Hex(0x080E2B).WithAlpha(0.92f);
-    Color card = Color::Hex(0x2B3D82), text = Color::white(), soft = Color::Hex(0xB9C6F5);
-    Color accent = Color::Hex(0xFFC83D), button = Color::Hex(0x24B878), buttonText = Color::Hex(0x0C1536);
-    Color banner = Color::Hex(0x1B2860), bannerEdge = Color::Hex(0xFFC83D);
-    Sprite* cardSprite = nullptr;    // a rounded panel, stretched
-    Sprite* buttonSprite = nullptr;  // a pill, stretched
-    Sprite* closeSprite = nullptr;   // a round close icon
-    static AdStyle& Current();
 };
 
 class AdStage;
