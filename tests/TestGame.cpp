@@ -211,7 +211,7 @@ void TestGame::SetBoard(const std::vector<std::string>& rows) {
             cell->SetSprite(colours->GetSpriteData(0));
             cell->row = r;
             cell->col = c;
-            g->Cell(r, c) = cell;
+            g->SetCell(r, c, cell);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "core/Quelm_Grid.h"
 
+#include <iterator>
+
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_PattemCreater.h"
 #include "shell/Quelm_MainObjControl.h"
@@ -8,8 +10,29 @@ Vector2 Quelm_Grid::PlacePosition(int32_t r, int32_t c) const {
     return {(float)c + lineBorder * (float)(c / numberInSquare), (float)r + lineBorder * (float)(r / numberInSquare)};
 }
 
+Quelm_Grid::Offsets::Offsets(const Piece& piece) {
+    NUBRA_ASSERT(!piece.empty() && "a fit query needs a piece with at least one cell");
+    BoardRules::Offset* out = local_;
+    if (piece.size() > std::size(local_)) {
+        more_.resize(piece.size());
+        out = more_.data();
+    }
+    const int32_t r0 = piece[0]->indexRow, c0 = piece[0]->indexCol;
+    for (size_t i = 0; i < piece.size(); ++i) out[i] = {piece[i]->indexRow - r0, piece[i]->indexCol - c0};
+    view_ = {out, piece.size()};
+}
+
+bool Quelm_Grid::BoardMatchesCells() const {
+    if (board_.rows() != numberRow || board_.cols() != numberCol) return false;
+    for (int32_t r = 0; r < numberRow; ++r)
+        for (int32_t c = 0; c < numberCol; ++c)
+            if (board_.Filled(r, c) != (Cell(r, c) != nullptr)) return false;
+    return true;
+}
+
 void Quelm_Grid::Preload() {
-    grid.assign((size_t)(numberRow * numberCol), nullptr);
+    grid.assign((size_t)numberRow * (size_t)numberCol, nullptr);
+    board_ = BoardRules::Board(numberRow, numberCol);
     listFill.clear();
     pattemCreater = Quelm_MainObjControl::Instant()->pattemCreater;
     colorCtr = Quelm_MainObjControl::Instant()->colorControl;
@@ -19,50 +42,32 @@ void Quelm_Grid::SetAllBlock() {
     StopGrayScale();
     for (int32_t r = 0; r < numberRow; ++r)
         for (int32_t c = 0; c < numberCol; ++c)
-            if (Quelm_BrickCubeUnit*& cell = Cell(r, c)) {
+            if (Quelm_BrickCubeUnit* cell = Cell(r, c)) {
                 pattemCreater->SetCube(cell);
-                cell = nullptr;
+                SetCell(r, c, nullptr);
             }
 }
 
 bool Quelm_Grid::InvalidPoint(const Piece& piece, int32_t row, int32_t col) const {
-    const int32_t r0 = piece[0]->indexRow, c0 = piece[0]->indexCol;
-    for (const Quelm_BrickCubeUnit* cell : piece) {
-        int32_t r = row + cell->indexRow - r0;
-        int32_t c = col + cell->indexCol - c0;
-        if (r < 0 || c < 0 || r >= numberRow || c >= numberCol) return true;
-        if (Cell(r, c)) return true;
-    }
-    return false;
+    return !BoardRules::FitsAt(board_, Offsets(piece), row, col);
 }
 
 bool Quelm_Grid::InvalidPlacePattem(const Piece& piece) const {
-    for (int32_t r = 0; r < numberRow; ++r)
-        for (int32_t c = 0; c < numberCol; ++c)
-            if (!InvalidPoint(piece, r, c)) return false;
-    return true;
+    return BoardRules::FindFits(board_, Offsets(piece), 1).count == 0;
 }
 
 bool Quelm_Grid::ValidPlaceMoreThanOne(const Piece& piece) const {
-    int n = 0;
-    for (int32_t r = 0; r < numberRow; ++r)
-        for (int32_t c = 0; c < numberCol; ++c)
-            if (!InvalidPoint(piece, r, c) && ++n >= 2) return true;
-    return false;
+    return BoardRules::FindFits(board_, Offsets(piece), 2).count >= 2;
 }
 
 Vector2 Quelm_Grid::PosValidPattem(const Piece& piece) const {
-    for (int32_t r = 0; r < numberRow; ++r)
-        for (int32_t c = 0; c < numberCol; ++c)
-            if (!InvalidPoint(piece, r, c)) return {(float)c, (float)r};
-    return {0, 0};
+    BoardRules::Fits fits = BoardRules::FindFits(board_, Offsets(piece), 1);
+    return {(float)fits.col, (float)fits.row};
 }
 
 Vec2 Quelm_Grid::GetPlacePattem(const Piece& piece) const {
-    for (int32_t r = 0; r < numberRow; ++r)
-        for (int32_t c = 0; c < numberCol; ++c)
-            if (!InvalidPoint(piece, r, c)) return Vec2(r, c);
-    return Vec2(0, 0);
+    BoardRules::Fits fits = BoardRules::FindFits(board_, Offsets(piece), 1);
+    return Vec2(fits.row, fits.col);
 }
 
 bool Quelm_Grid::IsInList(int32_t r, int32_t c, const Piece& cells) const {

@@ -6,11 +6,14 @@
 //   Quelm_Grid_save.cpp     saving and restoring the running game
 //   Quelm_Grid_gray.cpp     game-over greying
 // Row 0 is the bottom row, column 0 the left column. A piece is a list of cells whose cell 0 is the
-// anchor; its position is the anchor's place.
+// anchor; its position is the anchor's place. The rules themselves (fits, full lines, points) are
+// BoardRules, asked with a bit board that SetCell keeps in step with the cells; any board size works.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/BoardRules.h"
 #include "core/Vec2.h"
 #include "platform/Assert.h"
 #include "platform/Math.h"
@@ -38,7 +41,8 @@ public:
 
     int32_t numberCol = 9;
     int32_t numberRow = 9;
-    std::vector<Quelm_BrickCubeUnit*> grid;  // row-major, numberRow * numberCol; Cell(r, c)
+    // Row-major, numberRow * numberCol; read it freely, write it only through SetCell.
+    std::vector<Quelm_BrickCubeUnit*> grid;
     float waitDelete = 0.1f;
     float waitPerUnit = 0.03f;
     Quelm_PattemCreater* pattemCreater = nullptr;
@@ -50,8 +54,14 @@ public:
     float lineBorder = 0.1f;
     int32_t numberInSquare = 3;
 
-    Quelm_BrickCubeUnit*& Cell(int32_t r, int32_t c) { return grid[Index(r, c)]; }
     Quelm_BrickCubeUnit* Cell(int32_t r, int32_t c) const { return grid[Index(r, c)]; }
+    // Puts a cell on place (r, c), or empties it with nullptr; the rules' board follows.
+    void SetCell(int32_t r, int32_t c, Quelm_BrickCubeUnit* cell) {
+        grid[Index(r, c)] = cell;
+        board_.Set(r, c, cell != nullptr);
+    }
+    // Which places are filled, as the rules see them; valid until the next SetCell.
+    const BoardRules::Board& board() const { return board_; }
     // World centre of place (r, c), square gaps included.
     Vector2 PlacePosition(int32_t r, int32_t c) const;
 
@@ -68,34 +78,27 @@ public:
     static bool IsInListInt(int32_t value, const std::vector<int32_t>& numbers);
     static Vector2 CenterOfList(const std::vector<Vector2>& points);
 
-    // Clearing and scoring.
+    // Clearing and scoring: every line full right after the placement is emptied at once.
     void CheckGrid(const Piece& placed, bool& isCollect);
-    bool isColFull(int32_t col, const Piece& placed) const;
-    bool isRowFull(int32_t row, const Piece& placed, const std::vector<int32_t>& clearedCols) const;
-    bool IsFullSquare(int32_t r, int32_t c, const Piece& placed, const std::vector<int32_t>& clearedRows,
-                      const std::vector<int32_t>& clearedCols) const;
     void deleteCol(int32_t index, const Piece& placed);
     void deleteRow(int32_t index, const Piece& placed);
     Quelm_BrickCubeUnit* GetOneInCol(int32_t index, const Piece& placed) const;
     Quelm_BrickCubeUnit* GetOneInRow(int32_t index, const Piece& placed) const;
-    void DeleteOneCol(int32_t col, int32_t start, const Piece& placed, bool isUp);
-    void DeleteOneRow(int32_t row, int32_t start, const Piece& placed, bool isUp);
+    // Empties the places from (r, c) on, one step (dr, dc) at a time to the board's edge, into one
+    // vanishing list: a column or a row walked up or down from where the piece lies.
+    void DeleteOneLine(int32_t r, int32_t c, int32_t dr, int32_t dc, const Piece& placed);
     void DeleteSquare(int32_t r, int32_t c, const Piece& placed);
     Routine DeleteList(std::vector<unitWait> entries);
     void DeleteSomeBlock();
     Routine DeleteListEffect(std::vector<Quelm_BrickCubeUnit*> cells);
 
-    // Clear preview.
+    // Clear preview: the lines the piece would complete with its anchor on (mainRow, mainCol).
     void CheckGridFillTest(const Piece& piece, int32_t mainRow, int32_t mainCol, const Quelm_ColorData& colour);
     void TurnOffAllFillLine();
     void ClearListFill();
-    bool isColFullTest(int32_t col, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
-    bool isRowFullTest(int32_t row, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
-    bool IsFullSquareCheck(int32_t r, int32_t c, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
     void ChangeSpriteFillCol(int32_t index, const Quelm_ColorData& colour);
     void ChangeSpriteFillRow(int32_t index, const Quelm_ColorData& colour);
     void ChangeSpriteFillSquare(int32_t r, int32_t c, const Quelm_ColorData& colour);
-    bool IsInListTest(int32_t r, int32_t c, const Piece& piece, int32_t mainRow, int32_t mainCol) const;
 
     // Saved game.
     void OnApplicationPause(bool paused) override;
@@ -111,7 +114,24 @@ public:
     // Stops a greying still under way, so that it cannot recolour the cells of the next game.
     void StopGrayScale();
 
+    // A piece's cells as offsets from its anchor, for the rules; on the stack for pieces of up to 25 cells.
+    class Offsets {
+    public:
+        explicit Offsets(const Piece& piece);
+        operator BoardRules::Piece() const { return view_; }
+
+    private:
+        BoardRules::Offset local_[25];
+        std::vector<BoardRules::Offset> more_;
+        BoardRules::Piece view_;
+    };
+
 private:
+    // The rules' board agrees with the cells (checked once per move, not per query).
+    bool BoardMatchesCells() const;
+    // Moves the cell on (r, c), if any, into a vanishing list and empties the place.
+    void TakeForDeletion(int32_t r, int32_t c, const Piece& placed, std::vector<unitWait>& list);
+    BoardRules::Board board_;
     size_t Index(int32_t r, int32_t c) const {
         NUBRA_ASSERT(r >= 0 && r < numberRow && c >= 0 && c < numberCol && "a board place off the board");
         NUBRA_ASSERT(grid.size() == (size_t)numberRow * (size_t)numberCol && "the board is used before Preload");

@@ -14,62 +14,36 @@ namespace {
 Vector2 WorldOf(const Quelm_BrickCubeUnit* cell) { return cell->transform()->position().xy(); }
 }  // namespace
 
-bool Quelm_Grid::isColFull(int32_t col, const Piece& placed) const {
-    for (int32_t row = 0; row < numberRow; ++row)
-        if (!Cell(row, col) && !IsInList(row, col, placed)) return false;
-    return true;
-}
-
-bool Quelm_Grid::isRowFull(int32_t row, const Piece& placed, const std::vector<int32_t>& clearedCols) const {
-    for (int32_t col = 0; col < numberCol; ++col)
-        if (!Cell(row, col) && !IsInList(row, col, placed) && !IsInListInt(col, clearedCols)) return false;
-    return true;
-}
-
-bool Quelm_Grid::IsFullSquare(int32_t r, int32_t c, const Piece& placed, const std::vector<int32_t>& clearedRows,
-                              const std::vector<int32_t>& clearedCols) const {
-    for (int32_t col = c; col < c + 3; ++col)
-        for (int32_t row = r; row < r + 3; ++row)
-            if (!Cell(row, col) && !IsInList(row, col, placed) && !IsInListInt(row, clearedRows) &&
-                !IsInListInt(col, clearedCols))
-                return false;
-    return true;
-}
-
 void Quelm_Grid::CheckGrid(const Piece& placed, bool& isCollect) {
-    int32_t lines = 0;
-    std::vector<Vector2> points;
-    std::vector<int32_t> clearedCols, clearedRows;
+    NUBRA_ASSERT(BoardMatchesCells() && "a board cell was written past SetCell");
+    // Judged all at once on the board as it stands right after the placement, so a row crossing a
+    // cleared column still counts the column's places as filled.
+    BoardRules::Board after = board_;
+    for (const Quelm_BrickCubeUnit* cell : placed)
+        if (after.Inside(cell->row, cell->col)) after.Set(cell->row, cell->col, true);
+    const BoardRules::Lines full = BoardRules::FullLines(after);
 
-    for (int32_t col = 0; col < numberCol; ++col) {
-        if (!isColFull(col, placed)) continue;
+    std::vector<Vector2> points;
+    for (int32_t col : full.cols) {
         for (const Quelm_BrickCubeUnit* cell : placed)
             if (cell->col == col) points.push_back(WorldOf(cell));
-        lines += 1;
         deleteCol(col, placed);
-        clearedCols.push_back(col);
     }
-    for (int32_t row = 0; row < numberRow; ++row) {
-        if (!isRowFull(row, placed, clearedCols)) continue;
+    for (int32_t row : full.rows) {
         for (const Quelm_BrickCubeUnit* cell : placed)
             if (cell->row == row) points.push_back(WorldOf(cell));
         deleteRow(row, placed);
-        clearedRows.push_back(row);
-        lines += 1;
     }
-    // Squares step by 3 whatever numberInSquare says.
-    for (int32_t r = 0; r < numberRow; r += 3) {
-        for (int32_t c = 0; c < numberCol; c += 3) {
-            if (!IsFullSquare(r, c, placed, clearedRows, clearedCols)) continue;
-            Log::Info("IsFullSquare: True");
-            for (const Quelm_BrickCubeUnit* cell : placed)
-                if (cell->row >= r && cell->row < r + 3 && cell->col >= c && cell->col < c + 3)
-                    points.push_back(WorldOf(cell));
-            lines += 1;
-            DeleteSquare(r, c, placed);
-        }
+    for (auto [r, c] : full.squares) {
+        Log::Info("IsFullSquare: True");
+        for (const Quelm_BrickCubeUnit* cell : placed)
+            if (cell->row >= r && cell->row < r + BoardRules::kSquare && cell->col >= c &&
+                cell->col < c + BoardRules::kSquare)
+                points.push_back(WorldOf(cell));
+        DeleteSquare(r, c, placed);
     }
 
+    const int32_t lines = full.Count();
     int32_t score = Quelm_GameConst::GetScore(lines);
     if (score > 0) {
         isCollect = true;
@@ -91,56 +65,37 @@ Quelm_BrickCubeUnit* Quelm_Grid::GetOneInRow(int32_t index, const Piece& placed)
     return placed[0];
 }
 
+// A cleared column or row vanishes as two lists that start together at the placed piece and spread
+// away from it, one up (or right) from the piece's place, one down (or left) from the place below it.
 void Quelm_Grid::deleteCol(int32_t index, const Piece& placed) {
-    int32_t start = GetOneInCol(index, placed)->row;
-    DeleteOneCol(index, start, placed, true);
-    DeleteOneCol(index, start, placed, false);
+    const int32_t start = GetOneInCol(index, placed)->row;
+    DeleteOneLine(start, index, 1, 0, placed);
+    DeleteOneLine(start - 1, index, -1, 0, placed);
 }
 
 void Quelm_Grid::deleteRow(int32_t index, const Piece& placed) {
-    int32_t start = GetOneInRow(index, placed)->col;
-    DeleteOneRow(index, start, placed, true);
-    DeleteOneRow(index, start, placed, false);
+    const int32_t start = GetOneInRow(index, placed)->col;
+    DeleteOneLine(index, start, 0, 1, placed);
+    DeleteOneLine(index, start - 1, 0, -1, placed);
 }
 
-void Quelm_Grid::DeleteOneCol(int32_t col, int32_t start, const Piece& placed, bool isUp) {
-    std::vector<unitWait> list;
-    auto take = [&](int32_t row) {
-        if (Quelm_BrickCubeUnit*& cell = Cell(row, col)) {
-            list.push_back({cell, !IsInList(row, col, placed)});
-            cell = nullptr;
-        }
-    };
-    if (isUp)
-        for (int32_t row = start; row < numberRow; ++row) take(row);
-    else
-        for (int32_t row = start - 1; row >= 0; --row) take(row);
-    StartRoutine(DeleteList(std::move(list)));
+void Quelm_Grid::TakeForDeletion(int32_t r, int32_t c, const Piece& placed, std::vector<unitWait>& list) {
+    if (Quelm_BrickCubeUnit* cell = Cell(r, c)) {
+        list.push_back({cell, !IsInList(r, c, placed)});
+        SetCell(r, c, nullptr);
+    }
 }
 
-void Quelm_Grid::DeleteOneRow(int32_t row, int32_t start, const Piece& placed, bool isUp) {
+void Quelm_Grid::DeleteOneLine(int32_t r, int32_t c, int32_t dr, int32_t dc, const Piece& placed) {
     std::vector<unitWait> list;
-    auto take = [&](int32_t col) {
-        if (Quelm_BrickCubeUnit*& cell = Cell(row, col)) {
-            list.push_back({cell, !IsInList(row, col, placed)});
-            cell = nullptr;
-        }
-    };
-    if (isUp)
-        for (int32_t col = start; col < numberCol; ++col) take(col);
-    else
-        for (int32_t col = start - 1; col >= 0; --col) take(col);
+    for (; r >= 0 && c >= 0 && r < numberRow && c < numberCol; r += dr, c += dc) TakeForDeletion(r, c, placed, list);
     StartRoutine(DeleteList(std::move(list)));
 }
 
 void Quelm_Grid::DeleteSquare(int32_t r, int32_t c, const Piece& placed) {
     std::vector<unitWait> list;
-    for (int32_t row = r; row < r + 3; ++row)
-        for (int32_t col = c; col < c + 3; ++col)
-            if (Quelm_BrickCubeUnit*& cell = Cell(row, col)) {
-                list.push_back({cell, !IsInList(row, col, placed)});
-                cell = nullptr;
-            }
+    for (int32_t row = r; row < r + BoardRules::kSquare; ++row)
+        for (int32_t col = c; col < c + BoardRules::kSquare; ++col) TakeForDeletion(row, col, placed, list);
     StartRoutine(DeleteList(std::move(list)));
 }
 
@@ -163,7 +118,7 @@ void Quelm_Grid::DeleteSomeBlock() {
         int k = Random::Range(0, (int)collected.size());
         Vec2 place = collected[(size_t)k];
         removal.push_back(Cell(place.R, place.C));
-        Cell(place.R, place.C) = nullptr;
+        SetCell(place.R, place.C, nullptr);
         collected.erase(collected.begin() + k);
     }
     StartRoutine(DeleteListEffect(std::move(removal)));

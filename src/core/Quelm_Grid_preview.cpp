@@ -4,43 +4,19 @@
 #include "core/Quelm_Grid.h"
 #include "platform/Log.h"
 
-bool Quelm_Grid::IsInListTest(int32_t r, int32_t c, const Piece& piece, int32_t mainRow, int32_t mainCol) const {
-    const int32_t r0 = piece[0]->indexRow, c0 = piece[0]->indexCol;
-    for (const Quelm_BrickCubeUnit* cell : piece)
-        if (mainRow + cell->indexRow - r0 == r && mainCol + cell->indexCol - c0 == c) return true;
-    return false;
-}
-
-bool Quelm_Grid::isColFullTest(int32_t col, const Piece& piece, int32_t mainRow, int32_t mainCol) const {
-    for (int32_t row = 0; row < numberRow; ++row)
-        if (!Cell(row, col) && !IsInListTest(row, col, piece, mainRow, mainCol)) return false;
-    return true;
-}
-
-bool Quelm_Grid::isRowFullTest(int32_t row, const Piece& piece, int32_t mainRow, int32_t mainCol) const {
-    for (int32_t col = 0; col < numberCol; ++col)
-        if (!Cell(row, col) && !IsInListTest(row, col, piece, mainRow, mainCol)) return false;
-    return true;
-}
-
-bool Quelm_Grid::IsFullSquareCheck(int32_t r, int32_t c, const Piece& piece, int32_t mainRow, int32_t mainCol) const {
-    for (int32_t col = c; col < c + 3; ++col)
-        for (int32_t row = r; row < r + 3; ++row)
-            if (!Cell(row, col) && !IsInListTest(row, col, piece, mainRow, mainCol)) return false;
-    return true;
-}
-
 void Quelm_Grid::CheckGridFillTest(const Piece& piece, int32_t mainRow, int32_t mainCol, const Quelm_ColorData& colour) {
-    for (int32_t col = 0; col < numberCol; ++col)
-        if (isColFullTest(col, piece, mainRow, mainCol)) ChangeSpriteFillCol(col, colour);
-    for (int32_t row = 0; row < numberRow; ++row)
-        if (isRowFullTest(row, piece, mainRow, mainCol)) ChangeSpriteFillRow(row, colour);
-    for (int32_t r = 0; r < numberRow; r += 3)
-        for (int32_t c = 0; c < numberCol; c += 3)
-            if (IsFullSquareCheck(r, c, piece, mainRow, mainCol)) {
-                Log::Info("IsFullSquareCheck: True");
-                ChangeSpriteFillSquare(r, c, colour);
-            }
+    // The board as it would stand with the piece laid there; cells that would fall off it count for nothing.
+    BoardRules::Board after = board_;
+    const Offsets offsets(piece);
+    for (const BoardRules::Offset& o : BoardRules::Piece(offsets))
+        if (after.Inside(mainRow + o.row, mainCol + o.col)) after.Set(mainRow + o.row, mainCol + o.col, true);
+    const BoardRules::Lines full = BoardRules::FullLines(after);
+    for (int32_t col : full.cols) ChangeSpriteFillCol(col, colour);
+    for (int32_t row : full.rows) ChangeSpriteFillRow(row, colour);
+    for (auto [r, c] : full.squares) {
+        Log::Info("IsFullSquareCheck: True");
+        ChangeSpriteFillSquare(r, c, colour);
+    }
 }
 
 void Quelm_Grid::RecordFill(Quelm_BrickCubeUnit* cell, const Quelm_ColorData& colour) {
@@ -62,8 +38,8 @@ void Quelm_Grid::ChangeSpriteFillRow(int32_t index, const Quelm_ColorData& colou
 }
 
 void Quelm_Grid::ChangeSpriteFillSquare(int32_t r, int32_t c, const Quelm_ColorData& colour) {
-    for (int32_t col = c; col < c + 3; ++col)
-        for (int32_t row = r; row < r + 3; ++row)
+    for (int32_t col = c; col < c + BoardRules::kSquare; ++col)
+        for (int32_t row = r; row < r + BoardRules::kSquare; ++row)
             if (Quelm_BrickCubeUnit* cell = Cell(row, col)) RecordFill(cell, colour);
 }
 

@@ -120,7 +120,7 @@ void Quelm_Grid::LoadDataSave() {
             if (v > 0 && !Cell(r, c)) {
                 Vector2 p = PlacePosition(r, c);
                 Quelm_BrickCubeUnit* cell = pattemCreater->CreateABlock(p.x, p.y, 1);
-                Cell(r, c) = cell;
+                SetCell(r, c, cell);
                 cell->SetSprite(colorCtr->GetSpriteData(v - 1));
                 cell->row = r;
                 cell->col = c;

@@ -207,7 +207,7 @@ void Quelm_PlaneView::CheckSelectedBlock() {
         Vector2 target = grid->PlacePosition(r, c);
         Vector2 p = dragged->transform()->position().xy();
         Quelm_BrickCubeUnit* cell = pattemCreater->CreateABlock(p.x, p.y, scale);
-        grid->Cell(r, c) = cell;
+        grid->SetCell(r, c, cell);
         cell->row = r;
         cell->col = c;
         cell->SetSprite(thisData);

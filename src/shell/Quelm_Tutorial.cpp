@@ -56,7 +56,7 @@ void Quelm_Tutorial::LoadCells(const Fill* cells, int n) {
         const Fill& f = cells[i];
         Vector2 p = grid->PlacePosition(f.r, f.c);
         Quelm_BrickCubeUnit* cell = reg->pattemCreater->CreateABlock(p.x, p.y, 1);
-        grid->Cell(f.r, f.c) = cell;
+        grid->SetCell(f.r, f.c, cell);
         cell->SetSprite(reg->colorControl->GetSpriteData(f.colour));
         cell->row = f.r;
         cell->col = f.c;

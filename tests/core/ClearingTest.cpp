@@ -15,6 +15,7 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_ScoreCtr.h"
+#include "shell/Quelm_Settings.h"
 
 namespace {
 struct ClearCase {
@@ -124,4 +125,51 @@ TEST(ClearingRipple, ARowVanishesOutwardFromThePlacedCells) {
     EXPECT_LT(started[3], started[2]);
     EXPECT_LT(started[2], started[1]);
     EXPECT_LT(started[1], started[0]);
+}
+
+// The board works at any size: a 10 x 10 board plays, previews, clears only whole 3 x 3 squares inside
+// it, saves and greys without touching a place off the board (the accessor's check and the address
+// sanitizer both catch one).
+TEST(AnyBoardSize, ATenByTenBoardPlaysClearsSavesAndGreys) {
+    TestGame game;
+    game.SetTray(Types::O0, Types::O0, Types::O1);
+    Quelm_Grid* grid = game.grid();
+    grid->numberRow = grid->numberCol = 10;
+    grid->Preload();
+    // Row 0 and column 9 miss only their shared corner; the square of rows 6..8 and columns 6..8 misses
+    // (6, 6). Row 9 and column 9 hold no whole square, whatever is filled there.
+    game.SetBoard({"###......#", "......####", "......####", ".......###", ".........#", ".........#",
+                   ".........#", ".........#", ".........#", "#########."});
+    const int before = game.CellCount();
+    game.DragSlotTo(0, 0, 9);
+    EXPECT_EQ(game.hud()->scoreInt, 30 + 1) << "a row and a column of ten";
+    game.StepSeconds(1.5f);
+    EXPECT_EQ(game.CellCount(), before + 1 - 19) << game.Board();
+
+    game.DragSlotTo(1, 6, 6);
+    EXPECT_EQ(game.hud()->scoreInt, 31 + 10 + 1) << "the whole square inside the board";
+    game.StepSeconds(1.5f);
+    EXPECT_EQ(game.Board(),
+              "###.......\n"
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..........\n")
+        << "nothing but the lines and the square cleared";
+
+    game.SetBoard(std::vector<std::string>(10, "#########."));
+    game.Background();
+    const std::string saved = Quelm_Settings::GetContinueData();
+    EXPECT_EQ(saved.substr(0, saved.find('+')).size(), 100u * 2) << "one entry per place";
+    game.Foreground();
+    grid->GrayScaleMap(true);
+    game.StepSeconds(5);
+    grid->DeleteSomeBlock();
+    game.StepSeconds(3);
+    EXPECT_EQ(game.CellCount(), 90 - (int)(0.7 * 90));
 }

@@ -1,0 +1,116 @@
+#include "core/BoardRules.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+#include "platform/Assert.h"
+
+namespace BoardRules {
+
+// ---- Board
+Board::Board(int32_t rows, int32_t cols)
+    : rows_(rows), cols_(cols), words_((cols + 63) / 64), bits_((size_t)rows * (size_t)((cols + 63) / 64), 0) {
+    NUBRA_ASSERT(rows >= 0 && cols >= 0 && "a board cannot have a negative side");
+}
+
+bool Board::Filled(int32_t r, int32_t c) const {
+    NUBRA_ASSERT(Inside(r, c) && "a board place off the board");
+    return (bits_[(size_t)(r * words_ + c / 64)] >> (c % 64)) & 1u;
+}
+
+void Board::Set(int32_t r, int32_t c, bool filled) {
+    NUBRA_ASSERT(Inside(r, c) && "a board place off the board");
+    uint64_t& word = bits_[(size_t)(r * words_ + c / 64)];
+    const uint64_t bit = uint64_t{1} << (c % 64);
+    word = filled ? word | bit : word & ~bit;
+}
+
+void Board::Clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+
+int32_t Board::Count() const {
+    int32_t n = 0;
+    for (uint64_t w : bits_) n += std::popcount(w);
+    return n;
+}
+
+// ---- Fits
+bool FitsAt(const Board& board, Piece piece, int32_t row, int32_t col) {
+    NUBRA_ASSERT(!piece.empty() && "a fit query needs a piece with at least one cell");
+    for (const Offset& o : piece) {
+        const int32_t r = row + o.row, c = col + o.col;
+        if (!board.Inside(r, c) || board.Filled(r, c)) return false;
+    }
+    return true;
+}
+
+Fits FindFitsByPlace(const Board& board, Piece piece, int32_t limit) {
+    Fits out;
+    for (int32_t r = 0; r < board.rows(); ++r)
+        for (int32_t c = 0; c < board.cols(); ++c) {
+            if (!FitsAt(board, piece, r, c)) continue;
+            if (out.count == 0) out.row = r, out.col = c;
+            if (++out.count >= limit) return out;
+        }
+    return out;
+}
+
+// Row-parallel: for the piece's bottom-left corner on row br, a column bc is blocked when some cell
+// (dr, dc) of the piece meets a filled place, that is when bit bc of (row br + dr) >> dc is set. One
+// shift and OR per cell covers every column of that row at once.
+Fits FindFits(const Board& board, Piece piece, int32_t limit) {
+    NUBRA_ASSERT(!piece.empty() && "a fit query needs a piece with at least one cell");
+    if (board.cols() > 64) return FindFitsByPlace(board, piece, limit);
+    int32_t minR = INT32_MAX, minC = INT32_MAX, maxR = INT32_MIN, maxC = INT32_MIN;
+    for (const Offset& o : piece) {
+        minR = std::min(minR, o.row), maxR = std::max(maxR, o.row);
+        minC = std::min(minC, o.col), maxC = std::max(maxC, o.col);
+    }
+    Fits out;
+    const int32_t h = maxR - minR + 1, w = maxC - minC + 1;
+    if (h > board.rows() || w > board.cols()) return out;
+    const int32_t across = board.cols() - w + 1;  // corner columns that keep the piece on the board
+    const uint64_t onBoard = across == 64 ? ~uint64_t{0} : (uint64_t{1} << across) - 1;
+    for (int32_t br = 0; br + h <= board.rows(); ++br) {
+        uint64_t blocked = 0;
+        for (const Offset& o : piece) blocked |= board.RowBits(br + o.row - minR) >> (o.col - minC);
+        const uint64_t free = ~blocked & onBoard;
+        if (!free) continue;
+        if (out.count == 0) out.row = br - minR, out.col = std::countr_zero(free) - minC;
+        out.count += std::popcount(free);
+        if (out.count >= limit) {
+            out.count = limit;
+            return out;
+        }
+    }
+    return out;
+}
+
+// ---- Lines
+Lines FullLines(const Board& board) {
+    Lines out;
+    const int32_t rows = board.rows(), cols = board.cols();
+    auto full = [&](int32_t r0, int32_t c0, int32_t h, int32_t w) {
+        for (int32_t r = r0; r < r0 + h; ++r)
+            for (int32_t c = c0; c < c0 + w; ++c)
+                if (!board.Filled(r, c)) return false;
+        return true;
+    };
+    for (int32_t c = 0; c < cols; ++c)
+        if (full(0, c, rows, 1)) out.cols.push_back(c);
+    for (int32_t r = 0; r < rows; ++r)
+        if (full(r, 0, 1, cols)) out.rows.push_back(r);
+    for (int32_t r = 0; r + kSquare <= rows; r += kSquare)
+        for (int32_t c = 0; c + kSquare <= cols; c += kSquare)
+            if (full(r, c, kSquare, kSquare)) out.squares.push_back({r, c});
+    return out;
+}
+
+// ---- Score
+int32_t ScoreForLines(int32_t lines, const std::array<int32_t, 7>& perLine) {
+    if (lines <= 0) return 0;
+    if (lines <= 7) return perLine[(size_t)(lines - 1)];
+    return 1000;
+}
+
+}  // namespace BoardRules
