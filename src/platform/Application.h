@@ -52,6 +52,7 @@ class MainThread {
 public:
     static void Post(std::function<void()> fn);
     static void Drain();
+    static bool Pending();  // something is posted and not yet run
 
 private:
     static inline std::mutex s_mutex;

@@ -65,6 +65,11 @@ void MainThread::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(s_mutex);
     s_queue.push_back(std::move(fn));
 }
+bool MainThread::Pending() {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return !s_queue.empty();
+}
+
 void MainThread::Drain() {
     std::vector<std::function<void()>> work;
     {

@@ -13,6 +13,7 @@ struct DrawQuad {
     Vector2 corner[4];                 // top-left, top-right, bottom-right, bottom-left of the image
     Vector2 uv[4];                     // texture coordinates of the corners (0..1, v down)
     Color color[4];                    // tint per corner (alpha included)
+    bool operator==(const DrawQuad&) const = default;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -25,6 +26,7 @@ struct DrawText {
     TextAlign align = TextAlign::MiddleCenter;
     bool bold = false;
     float rotation = 0;  // degrees, about the box centre
+    bool operator==(const DrawText&) const = default;
 };
 
 struct DrawItem {
@@ -33,6 +35,10 @@ struct DrawItem {
     DrawText text;
     int layer = 0;    // sorting order (world) or canvas order (UI); informative
     bool ui = false;  // drawn by the UI (after the world); grey-out leaves it alone
+    // Draws the same thing (the part of another kind is left out: items are reused in place).
+    bool SameAs(const DrawItem& o) const {
+        return kind == o.kind && layer == o.layer && ui == o.ui && (kind == Kind::Quad ? quad == o.quad : text == o.text);
+    }
 };
 
 struct DrawList {

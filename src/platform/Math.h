@@ -68,6 +68,7 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
 };
 
 // 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).

@@ -263,6 +263,7 @@ void Scene::CollectGarbage() {
 // ---- The frame
 void Scene::Step(double unscaledDt, const FrameInput& input) {
     s_current = this;
+    frameRequested_ = false;
     // 1. clock
     Time::Advance(unscaledDt);
     // 2. input
@@ -310,7 +311,51 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
     Services::EndFrame();
 }
 
-void Scene::BuildDrawList() { renderer_->Build(drawList_); }
+void Scene::BuildDrawList() {
+    std::swap(drawList_, lastDrawList_);
+    renderer_->Build(drawList_);
+    const auto& now = drawList_.items;
+    const auto& before = lastDrawList_.items;
+    bool same = now.size() == before.size() && drawList_.clearColor == lastDrawList_.clearColor &&
+                drawList_.grayscale == lastDrawList_.grayscale && drawList_.width == lastDrawList_.width &&
+                drawList_.height == lastDrawList_.height;
+    for (size_t i = 0; same && i < now.size(); ++i) same = now[i].SameAs(before[i]);
+    // A texture whose pixels changed in place shows a new picture through the same items.
+    std::vector<uint32_t> versions;
+    versions.reserve(now.size());
+    for (const DrawItem& it : now)
+        versions.push_back(it.kind == DrawItem::Kind::Quad && it.quad.texture ? it.quad.texture->version : 0);
+    same = same && versions == textureVersions_;
+    textureVersions_ = std::move(versions);
+    pictureChanged_ = !same;
+}
+
+double Scene::NextWake() const {
+    if (pictureChanged_ || frameRequested_ || !pendingWake_.empty() ||
+        (pendingLoad_ && pendingLoad_->allowSceneActivation) || MainThread::Pending() || Services::Busy())
+        return 0;
+    // Components waiting on an inactive object start when it is enabled, which a frame will show.
+    for (const Component* c : pendingStart_)
+        if (!c->started_ && c->isActiveAndEnabled()) return 0;
+    const double now = Time::timeD(), real = Time::realtimeSinceStartup();
+    const float scale = Time::timeScale;
+    double next = tweens_->NextDeadline(scale);
+    for (const auto& t : tasks_) {
+        if (t.stopped) continue;
+        Routine::Handle leaf = t.root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        const auto& p = leaf.promise();
+        switch (p.wait) {
+            case Routine::Wait::Frame:
+            case Routine::Wait::None: return 0;
+            case Routine::Wait::Seconds:
+                if (scale > 0) next = std::min(next, std::max(0.0, (p.until - now) / scale));
+                break;
+            case Routine::Wait::RealSeconds: next = std::min(next, std::max(0.0, p.until - real)); break;
+        }
+    }
+    return next;
+}
 
 void Scene::ApplicationPause(bool paused) {
     s_current = this;

@@ -69,6 +69,15 @@ public:
     void BuildDrawList();  // phase 7 alone (benchmarks, screenshots)
     bool drawEnabled = true;
 
+    // Whether the picture needs showing and when the next frame is due, for a host that sleeps between
+    // changes. pictureChanged: the last draw list differs from the one before it (items, or the pixels
+    // of a texture it draws). NextWake: real seconds until a frame is due (0 = the next frame: something
+    // moves, waits a frame, starts or was asked for), infinity when nothing is.
+    bool pictureChanged() const { return pictureChanged_; }
+    double NextWake() const;
+    // Asks for the next frame although nothing on the picture moves (work polled once a frame).
+    static void RequestNextFrame() { if (s_current) s_current->frameRequested_ = true; }
+
     // Routines (normally through Component::StartRoutine).
     RoutineRef StartRoutine(GameObject* host, Routine r);
     void StopRoutine(RoutineRef& ref);
@@ -116,6 +125,10 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<Renderer2D> renderer_;
     DrawList drawList_;
+    DrawList lastDrawList_;                  // the one before: the pair is swapped at each build
+    std::vector<uint32_t> textureVersions_;  // of drawList_'s quads, in order (0 = untextured)
+    bool pictureChanged_ = true;
+    bool frameRequested_ = false;
     std::string sceneName_;
     std::unique_ptr<AsyncOperation> pendingLoad_;
     std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;

@@ -1,6 +1,8 @@
 #include "platform/Tween.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Graphics.h"
 #include "platform/Scene.h"
@@ -42,6 +44,26 @@ size_t Tweens::Count() const {
     for (auto& r : records_) n += !r.killed;
     return n;
 }
+double Tweens::NextDeadline(float timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& r : records_) {
+        if (r.killed || (r.owner && r.owner->destroyed())) continue;
+        // A tween on a hidden object changes nothing that is seen: only its end (and callback) is due.
+        bool seen = r.apply && (!r.owner || r.owner->activeInHierarchy());
+        double left;  // in the tween's own clock
+        if (r.delay > 0) left = r.delay;
+        else if (seen) return 0;
+        else if (r.loops < 0) continue;
+        else left = (double)r.duration * (r.loops - r.loopsDone) - r.elapsed;
+        if (!r.ignoreTimeScale) {
+            if (timeScale <= 0) continue;  // stopped clock: never due
+            left /= timeScale;
+        }
+        next = std::min(next, std::max(left, 0.0));
+    }
+    return next;
+}
+
 void Tweens::KillOwner(GameObject* owner) {
     for (auto& r : records_)
         if (r.owner == owner) r.killed = true;

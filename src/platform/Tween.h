@@ -58,6 +58,9 @@ public:
     void Advance(float scaledDt, float unscaledDt);
     void KillOwner(GameObject* owner);
     size_t Count() const;
+    // Real seconds until a tween next needs a frame, at this time scale: 0 while one moves something
+    // that can be seen, the time to the next delayed call or completion otherwise; infinity if none.
+    double NextDeadline(float timeScale) const;
 
 private:
     std::vector<Record> records_;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
+#include <thread>
 
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -21,6 +23,8 @@
 
 namespace {
 constexpr double kMaxFrameTime = 0.1;  // a stall must not make the game jump
+constexpr double kSpin = 0.0002;        // the end of a frame wait that is spun rather than slept
+constexpr double kMaxIdleSleep = 0.5;   // longest sleep between frames while nothing changes
 
 double PerformanceSeconds() {
     static const double freq = (double)SDL_GetPerformanceFrequency();
@@ -184,6 +188,8 @@ void SdlBackend::SetIcon(const Texture& icon) {
 // Frames follow a schedule of exact 1/rate steps, so over any stretch the rate stays at most the target.
 // A frame may start up to a small slack early when vsync is on: the present has then already waited for
 // the display, and timer jitter must not add a second wait (or a missed refresh) on a 60 Hz screen.
+// The wait is a sleep: the scheduler wakes a thread within a fraction of a millisecond, so only the last
+// kSpin of it is spun, for an exact start.
 void SdlBackend::WaitForFrameSlot() {
     int fps = Application::targetFrameRate;
     if (fps <= 0 || fps > 60) fps = 60;
@@ -194,32 +200,44 @@ void SdlBackend::WaitForFrameSlot() {
         return;
     }
     nextFrame_ += target;
-    for (;;) {
-        double left = nextFrame_ - slack - PerformanceSeconds();
-        if (left <= 0) break;
-        if (left > 0.002) SDL_Delay((Uint32)((left - 0.001) * 1000));  // the last millisecond is spun
+    double left = nextFrame_ - slack - now;
+    if (left > kSpin) std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpin));
+    while (nextFrame_ - slack - PerformanceSeconds() > 0) {
     }
+}
+
+void SdlBackend::WaitForChange(double seconds) {
+    if (config_.offscreen || !window_) return;  // nobody watches: frames run back to back
+    // Quit signals and retries of background work are looked at at least this often.
+    double s = std::min(seconds, kMaxIdleSleep);
+    int ms = (int)std::ceil(s * 1000);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    idleWoke_ = true;
 }
 
 double SdlBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     events = {};
     double dt = 1.0 / 60;
+    bool afterIdle = idleWoke_;
+    idleWoke_ = false;
     if (config_.offscreen) {
         // Nobody watches an offscreen run: no pacing, and fixed frames so a seeded screenshot repeats.
     } else {
         if (background_) SDL_WaitEventTimeout(nullptr, 250);  // nothing to draw: sleep until something happens
+        else if (afterIdle) nextFrame_ = PerformanceSeconds();  // the sleep was the wait; the schedule restarts
         else WaitForFrameSlot();
         uint64_t now = SDL_GetPerformanceCounter();
         if (lastFrameStart_) dt = (double)(now - lastFrameStart_) / (double)SDL_GetPerformanceFrequency();
         lastFrameStart_ = now;
     }
-
     input_.pointerDown = input_.pointerUp = input_.back = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, events);
     input_.pointerHeld = held_;
     input = input_;
-    return std::clamp(dt, 0.0, kMaxFrameTime);
+    // After a sleep in which nothing moved, the whole time counts: timers fall due when they should.
+    // While things move, a stall must not make them jump.
+    return afterIdle ? std::max(dt, 0.0) : std::clamp(dt, 0.0, kMaxFrameTime);
 }
 
 void SdlBackend::GoBackground(BackendEvents& events) {
