@@ -76,6 +76,8 @@ long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const Comma
             break;
         }
         frames += r.steps;
+        // A sped-up run steps several frames per picture; a sleep would count once, so it does not sleep.
+        if (r.stepped && r.wakeIn > 0 && opt.timeScale <= 1) backend.WaitForChange(r.wakeIn);
         for (; printed < autoPlay.finished.size(); ++printed) {
             const AutoPlay::Finished& g = autoPlay.finished[printed];
             std::printf("game %zu: score %d, moves %d\n", printed + 1, g.score, g.moves);

@@ -49,6 +49,8 @@ FrameResult RunFrame(Backend& backend, Scene& scene, int steps) {
     if (ev.quit || Application::quitRequested() || QuitSignals::Pending()) {
         r.quit = true;
     } else if (!r.background) {  // a phone does not run frames in the background
+        const bool wasDrawing = scene.drawEnabled;
+        scene.PassTime(ev.slept);
         FrameInput later = in;
         later.pointerDown = later.pointerUp = later.back = false;
         for (int i = 0, n = steps < 1 ? 1 : steps; i < n && !Application::quitRequested(); ++i) {
@@ -58,10 +60,12 @@ FrameResult RunFrame(Backend& backend, Scene& scene, int steps) {
             wrote = wrote || scene.wrotePrefs();
         }
         r.stepped = true;
-        if (scene.drawEnabled) {
+        // The backend keeps showing the last picture: an unchanged one is not drawn again.
+        if (scene.drawEnabled && (scene.pictureChanged() || ev.redraw || ev.foreground || !wasDrawing)) {
             backend.Present(scene.drawList());
             r.presented = true;
         }
+        r.wakeIn = r.presented ? 0.0 : scene.NextWake();
     }
     if (wrote) backend.SyncStorage();
     return r;
@@ -81,6 +85,7 @@ long RunFrames(Backend& backend, Scene& scene, long maxFrames) {
         FrameResult r = RunFrame(backend, scene);
         if (r.quit) break;
         n += r.stepped;
+        if (r.stepped && r.wakeIn > 0) backend.WaitForChange(r.wakeIn);
     }
     EndRun(backend, scene);
     return n;

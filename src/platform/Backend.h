@@ -15,6 +15,8 @@ struct BackendEvents {
     bool quit = false;        // window closed / process asked to end
     bool background = false;  // went to the background this frame (minimised)
     bool foreground = false;  // came back this frame
+    bool redraw = false;      // the shown picture was lost or resized (expose, resize, return): show it again
+    double slept = 0;         // seconds slept in WaitForChange before this frame (not part of its step)
 };
 
 // ---- Duties of a backend
@@ -40,6 +42,11 @@ public:
     // order) and shows it. A backend that shows nothing says so, and the scene then builds no draw list.
     virtual bool wantsDrawList() const { return true; }
     virtual void Present(const DrawList& list) = 0;
+    // Sleeping between changes: called when nothing on the picture moves, waits until input or a window
+    // event comes or seconds (infinity: no deadline) have passed; the next BeginFrame reports the time
+    // slept in its events and a step of one frame. A backend whose frames run back to back (headless,
+    // offscreen) returns at once.
+    virtual void WaitForChange(double seconds) {}
     // The last presented picture as a PNG; false where nothing is kept.
     virtual bool SaveScreenshot(const std::string& pngPath) { return false; }
 
@@ -72,13 +79,15 @@ struct FrameResult {
     int steps = 0;            // how many times it ran
     bool presented = false;   // the draw list went to the backend
     bool background = false;  // the application is in the background after this frame
-    // A host that sleeps between changes reads here whether the picture needs presenting and when the
-    // next deadline (timer, routine, tween) falls.
+    // Real seconds until the next frame is due: 0 while something moves (the next paced frame), the
+    // time to the next timer, routine or tween otherwise, infinity when nothing is due.
+    double wakeIn = 0;
 };
 
 // Runs exactly one frame: the backend's frame input, Screen size, background / foreground (the scene
 // paused and resumed: Scene::paused() is the host's background state), then Scene::Step, the draw list
-// presented, and the storage synced after a write. No frame runs in the background or on quit.
+// presented when the picture changed (or the backend lost it), and the storage synced after a write. No
+// frame runs in the background or on quit.
 // With steps > 1 the scene is stepped that many times, each over the backend's frame time, before the
 // one picture is presented: a run sped up this way plays exactly as at normal speed, only more of it
 // per picture (a longer frame time instead would change what the game's timers see). The frame's
@@ -91,5 +100,6 @@ void EndRun(Backend& backend, Scene& scene);
 // ---- Drivers
 // Runs frames until quit, a frame limit (maxFrames > 0, background frames included, so a limited run
 // always ends) or Application::Quit(); a scene paused by an earlier run comes back to the foreground
-// first. Ends with EndRun. Returns the number of frames stepped.
+// first. Between changes it sleeps in WaitForChange until the next deadline. Ends with EndRun. Returns
+// the number of frames stepped.
 long RunFrames(Backend& backend, Scene& scene, long maxFrames);

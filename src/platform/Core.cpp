@@ -20,6 +20,10 @@ void Time::Advance(double dt) {
     s_unscaledTime += dt;
     ++s_frame;
 }
+void Time::Pass(double seconds) {
+    s_time += seconds * timeScale;
+    s_unscaledTime += seconds;
+}
 void Time::Reset() {
     s_delta = s_unscaledDelta = s_time = s_unscaledTime = 0;
     s_frame = 0;

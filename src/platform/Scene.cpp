@@ -330,6 +330,13 @@ void Scene::BuildDrawList() {
     pictureChanged_ = !same;
 }
 
+void Scene::PassTime(double seconds) {
+    if (seconds <= 0) return;
+    s_current = this;
+    Time::Pass(seconds);
+    tweens_->Advance((float)(seconds * Time::timeScale), (float)seconds);
+}
+
 double Scene::NextWake() const {
     if (pictureChanged_ || frameRequested_ || !pendingWake_.empty() ||
         (pendingLoad_ && pendingLoad_->allowSceneActivation) || MainThread::Pending() || Services::Busy())

@@ -60,6 +60,10 @@ public:
     void WakePending();  // Awake then OnEnable for components added since the last wake
 
     void Step(double unscaledDt, const FrameInput& input);
+    // Time slept between frames while nothing moved: the clocks and the timers of delayed calls and
+    // hidden tweens move on by it, so what fell due in it runs in the coming frame, whose own step stays
+    // one frame long (an animation that this frame starts does not leap).
+    void PassTime(double unscaledSeconds);
     void ApplicationPause(bool paused);  // OnApplicationPause on every component, then preferences saved
     void ApplicationQuit();              // OnApplicationQuit, preferences saved
     bool paused() const { return paused_; }  // the last ApplicationPause said true

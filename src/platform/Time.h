@@ -14,6 +14,8 @@ public:
 
     // Engine side: advance by one frame of unscaled duration dt.
     static void Advance(double dt);
+    // Engine side: time that went by between frames while nothing moved; no frame is that long.
+    static void Pass(double seconds);
     static void Reset();
     // Real clock source; null = the unscaled sum (deterministic).
     static void SetRealClock(double (*clock)());

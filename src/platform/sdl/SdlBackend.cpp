@@ -211,7 +211,9 @@ void SdlBackend::WaitForChange(double seconds) {
     // Quit signals and retries of background work are looked at at least this often.
     double s = std::min(seconds, kMaxIdleSleep);
     int ms = (int)std::ceil(s * 1000);
+    double from = PerformanceSeconds();
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    slept_ += PerformanceSeconds() - from;
     idleWoke_ = true;
 }
 
@@ -229,15 +231,17 @@ double SdlBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
         uint64_t now = SDL_GetPerformanceCounter();
         if (lastFrameStart_) dt = (double)(now - lastFrameStart_) / (double)SDL_GetPerformanceFrequency();
         lastFrameStart_ = now;
+        // The sleep is time that passed, not a long frame.
+        events.slept = std::min(slept_, dt);
+        dt -= events.slept;
+        slept_ = 0;
     }
     input_.pointerDown = input_.pointerUp = input_.back = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, events);
     input_.pointerHeld = held_;
     input = input_;
-    // After a sleep in which nothing moved, the whole time counts: timers fall due when they should.
-    // While things move, a stall must not make them jump.
-    return afterIdle ? std::max(dt, 0.0) : std::clamp(dt, 0.0, kMaxFrameTime);
+    return std::clamp(dt, 0.0, kMaxFrameTime);
 }
 
 void SdlBackend::GoBackground(BackendEvents& events) {
@@ -273,9 +277,15 @@ void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:  // a minimised window may come back maximised
                     GoForeground(events);
+                    events.redraw = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    RefreshSize();
+                    events.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN: events.redraw = true; break;
                 default: break;
             }
             break;

@@ -50,8 +50,8 @@ public:
     AudioDevice* audioDevice() override;      // null when audio is off or the device did not open
     bool OpenUrl(const std::string& url) override;  // xdg-open in window mode; recorded only offscreen
     // Sleeps on the event queue until an event comes or seconds have passed (at most half a second);
-    // the next frame then starts at once and its time step is the whole time slept. Offscreen: returns.
-    void WaitForChange(double seconds);
+    // the next frame then starts at once and reports the time slept. Offscreen: returns.
+    void WaitForChange(double seconds) override;
 
     // The last presented frame (row 0 at the top); false before the first frame or when frames are
     // not kept (window mode without KeepFrames).
@@ -80,7 +80,8 @@ private:
     Vector2 WindowToScreen(float wx, float wy) const;
     void RefreshSize();
     void WaitForFrameSlot();
-    bool idleWoke_ = false;  // the last wait was WaitForChange: no pacing and no cap on the next dt
+    bool idleWoke_ = false;  // the last wait was WaitForChange: the next frame starts at once
+    double slept_ = 0;       // seconds slept in WaitForChange since the last frame began
     SDL_Texture* Upload(const Texture* t, bool grey);
     void FlushQuads(SDL_Texture* tex);
     bool OffScreen(const DrawItem& item) const;
