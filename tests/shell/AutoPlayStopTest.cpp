@@ -25,7 +25,9 @@ TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
     posix_spawn_file_actions_addclose(&fa, out[0]);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     std::string exe = NUBRA_EXE;
-    std::vector<std::string> args = {exe, "--headless", "--autoplay", "--seed", "1"};
+    char dir[] = "/tmp/nubra-stop-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::vector<std::string> args = {exe, "--headless", "--autoplay", "--seed", "1", "--data-dir", dir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -34,7 +36,12 @@ TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
     posix_spawn_file_actions_destroy(&fa);
     close(out[1]);
 
-    // The first move lands about 130 frames in; half a second is thousands of headless frames.
+    // Frames run once the first end-of-frame save is there (a slow start, as under the sanitizers, must
+    // not meet the signal before the game is up). The first move lands about 130 frames in; half a
+    // second is thousands of headless frames.
+    const std::string prefs = std::string(dir) + "/prefs.json";
+    for (int i = 0; i < 6000 && access(prefs.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     std::string text;
@@ -44,6 +51,7 @@ TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "a stop signal takes the close path, it does not kill";
+    std::system(("rm -rf " + std::string(dir)).c_str());
 
     // Every game line, finished or stopped, and the summary whose moves add them all up.
     std::istringstream lines(text);
