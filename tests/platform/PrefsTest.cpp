@@ -343,6 +343,48 @@ TEST(Prefs, AFailedSaveIsRetriedWithBackOffAndClearedWhenASaveWorks) {
     EXPECT_EQ(Prefs::GetInt("best"), 2);
 }
 
+// Folders no save can go into: each failure is logged once and its reason offered to the player, and
+// nothing is left behind.
+TEST(Prefs, ASaveThatCannotBeWrittenSaysWhyOnce) {
+    Cleanup cleanup;
+    Log::SetEcho(false);
+    struct Case {
+        const char* name;
+        std::string (*make)(const std::string& base);  // returns the data folder
+        int error;
+    };
+    std::vector<Case> cases = {
+        {"the folder is a file", [](const std::string& b) { WriteFile(b + "/data", "x"); return b + "/data"; }, ENOTDIR},
+        {"a file where its parent should be",
+         [](const std::string& b) { WriteFile(b + "/parent", "x"); return b + "/parent/data"; }, ENOTDIR},
+    };
+    // Permission bits do not stop root (as in CI), so this case only runs for other users.
+    if (::geteuid() != 0)
+        cases.push_back({"a read-only folder", [](const std::string& b) {
+                             fs::create_directory(b + "/data");
+                             ::chmod((b + "/data").c_str(), 0555);
+                             return b + "/data";
+                         }, EACCES});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string base = FreshDir("unwritable");
+        std::string dir = c.make(base);
+        Log::ClearRecent();
+        Prefs::Open(dir);
+        EXPECT_FALSE(Prefs::readOnly());  // nothing to protect: there is no file
+        Prefs::SetInt("best", 5);
+        for (int frame = 0; frame < 600; ++frame) Prefs::SaveIfDirty(frame / 60.0);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(Prefs::SaveProblem(), std::strerror(c.error));
+        int lines = 0;
+        for (const std::string& line : Log::Recent()) lines += line.find("could not write") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        Prefs::Open("");
+        ::chmod((base + "/data").c_str(), 0755);
+        if (fs::is_directory(dir)) EXPECT_EQ(CountTemps(dir), 0);
+    }
+}
+
 TEST(Prefs, AKillDuringWritesNeverLeavesAHalfWrittenFile) {
     Log::SetEcho(false);
     std::string dir = FreshDir("kill");
