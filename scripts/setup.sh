@@ -5,7 +5,7 @@
 set -euo pipefail
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
       libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core)
-test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev)
+test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl)
 pkgs=("${play[@]}")
 [ "${1:-test}" = "play" ] || pkgs+=("${test[@]}")
 missing=()

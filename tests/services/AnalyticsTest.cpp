@@ -14,7 +14,9 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/SocialService.h"
 #include "platform/sdl/SdlBackend.h"
+#include "services/Quelm_FacebookHandler.h"
 #include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_InGameScript.h"
@@ -435,4 +437,28 @@ TEST(LookShots, PausePanelWithTheAnalyticsSwitch) {
     Tap(game, "Analytics");
     game.Step(2);
     shot("pause-analytics-off");
+}
+
+// The social SDK's start fails without an app id: one line each from the SDK and the handler, no report.
+TEST(SocialSdk, AStartWithoutAnAppIdFailsAloneAndReportsNothing) {
+    std::string dir = FreshDir("social");
+    Prefs::Open(dir);
+    auto analytics = std::make_unique<AnalyticsService>(nullptr, AnalyticsService::Options{dir});
+    auto social = std::make_unique<SocialService>(analytics.get(), "");
+    Services::Install(nullptr, nullptr, std::move(analytics), std::move(social));
+    Log::ClearRecent();
+    {
+        Scene scene;
+        scene.Build([](Scene& s) { s.CreateObject("FacebookHandler")->AddComponent<Quelm_FacebookHandler>(); });
+        for (int i = 0; i < 3; ++i) scene.Step(1.0 / 60, FrameInput{});
+        FB::LogEvent("rate_click");
+        scene.Step(1.0 / 60, FrameInput{});
+    }
+    EXPECT_TRUE(Log::Contains("social SDK: no social_app_id in the settings; not started"));
+    EXPECT_TRUE(Log::Contains("Failed to Initialize the social SDK"));
+    EXPECT_FALSE(Services::social()->IsInitialized());
+    EXPECT_EQ(AnalyticsLines::Brief(dir), (std::vector<std::string>{"event rate_click"})) << "analytics goes on alone";
+    Services::Uninstall();
+    Prefs::Close();
+    fs::remove_all(dir);
 }

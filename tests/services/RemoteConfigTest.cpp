@@ -385,3 +385,47 @@ TEST(RemoteConfigDocument, NestingIsMeasuredOutsideStrings) {
         << why;
     EXPECT_EQ(v, (std::map<std::string, std::string>{{"a", "x"}, {"n", "12"}}));
 }
+
+// TLS peers are verified: a server with a self-signed certificate is refused.
+TEST(RemoteConfig, AnHttpsServerIsOnlyTrustedWithAVerifiedCertificate) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl to make a certificate";
+    std::string dir = FreshDir("tls");
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + dir +
+                       "/k.pem -out " + dir + "/c.pem >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    int port = Server::ClosedPort();
+    std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", std::to_string(port),
+                                     "-cert", dir + "/c.pem", "-key", dir + "/k.pem"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawnp(&pid, "openssl", &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+
+    Services::Install(MakeHttpClient(), nullptr, nullptr, nullptr);
+    auto fetch = [](const std::string& url) {
+        RemoteConfigService rc(Services::http(), url);
+        bool done = false;
+        rc.FetchAsync(0, [&](const RemoteConfig::FetchTask&) { done = true; });
+        PumpUntil([&] { return done; });
+        return rc.lastFailureReason();
+    };
+    std::string why;
+    // The server needs a moment to listen: until then the connection is refused.
+    for (int i = 0; i < 100; ++i) {
+        why = fetch("https://127.0.0.1:" + std::to_string(port) + "/");
+        if (why.find("network failure") == std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_NE(why.find("TLS failure"), std::string::npos) << why;
+    EXPECT_NE(why.find("certificate"), std::string::npos) << why;
+    Services::Uninstall();
+    std::filesystem::remove_all(dir);
+}
