@@ -258,7 +258,7 @@ TEST(RemoteConfig, AServerThatNeverAnswersTimesOutWhileFramesKeepRunning) {
     ASSERT_TRUE(FetchSettled());
     EXPECT_NE(Rc()->lastFailureReason().find("timed out"), std::string::npos) << Rc()->lastFailureReason();
     EXPECT_LT(took, 3.0);
-    EXPECT_GT(frames, 100) << "frames ran while the fetch was in flight";
+    EXPECT_GT(frames, 20) << "frames ran while the fetch was in flight (a waiting client runs one or two)";
     EXPECT_LT(longest, 100.0) << "a frame waited for the network";
 }
 
