@@ -259,6 +259,10 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
                 if (!fs::exists(dir + "/prefs.json")) continue;  // killed before its first save
                 Prefs::Parsed p = ReadPrefs(dir);
                 if (p.damaged || !p.badKeys.empty()) fail("kill " + std::to_string(i) + ": damaged file: " + p.damage);
+                if (fs::exists(dir + "/prefs.json.bak")) {
+                    Prefs::Parsed bak = Prefs::Parse(ReadFile(dir + "/prefs.json.bak"));
+                    if (bak.damaged) fail("kill " + std::to_string(i) + ": damaged last good copy: " + bak.damage);
+                }
                 int now = IntOf(p, "best", 0);
                 if (now < best) fail("kill " + std::to_string(i) + ": best fell from " + std::to_string(best) + " to " +
                                      std::to_string(now));
