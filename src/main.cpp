@@ -167,6 +167,11 @@ void InstallAdNetworks(const CommandLine::Options& opt, uint32_t seed) {
         Log::Warn("ads mode '" + name + "' is not known; ads are off");
         mode = AdMode::Off;
     }
+    // Nobody closes a full-screen ad for the auto-player: the game would wait under it for ever.
+    if (opt.autoplay && *mode != AdMode::Off) {
+        Log::Warn("ads are off while the game plays itself");
+        mode = AdMode::Off;
+    }
     AdNetworkConfig config;
     config.mode = *mode;
     config.seed = seed;

@@ -17,6 +17,7 @@ void StyleTestAds() {
     AdStyle& st = AdStyle::Current();
     st.cardSprite = Art::Panel(430, 580, 29, Color::Hex(0x2B3D82), Color::Hex(0x1B2860));
     st.buttonSprite = Art::Panel(280, 75, 37, Color::white(), Color::white());
+    st.pictureSprite = Art::Panel(360, 150, 24, Color::white(), Color::white());
     st.button = Color::Hex(0x3CD08E);
     st.closeSprite = Art::GetIcon(Art::Icon::Close);
 }

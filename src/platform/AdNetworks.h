@@ -135,7 +135,8 @@ struct AdStyle {
     Color accent = Color::Hex(0xFFC83D), button = Color::Hex(0x24B878), buttonText = Color::Hex(0x0C1536);
     Color banner = Color::Hex(0x1B2860), bannerEdge = Color::Hex(0xFFC83D);
     Sprite* cardSprite = nullptr;    // a rounded panel, stretched
-    Sprite* buttonSprite = nullptr;  // a pill, stretched
+    Sprite* buttonSprite = nullptr;  // a white pill, stretched and tinted
+    Sprite* pictureSprite = nullptr; // a white rounded rectangle, stretched and tinted
     Sprite* closeSprite = nullptr;   // a round close icon
     static AdStyle& Current();
 };

@@ -34,35 +34,7 @@ public:
         canvas->sortingOrder = 30000;
         canvas->ignoresBottomInset = true;  // the strip kept for the banner is ours to draw in
 
-        full = UI::CreateElement(s, "FullScreenAd", &gameObject->transform);
-        full->rect()->Fill();
-        Image* scrim = UI::CreateImage(s, "Scrim", &full->transform, nullptr, st.scrim);
-        scrim->gameObject->rect()->Fill();  // takes every touch: nothing below reacts while an ad is open
-        Image* card = UI::CreateImage(s, "Card", &full->transform, st.cardSprite, st.card);
-        UI::Place(card->gameObject->rect(), {0.5f, 0.5f}, {0, 0}, {860, 1160});
-        Transform* c = &card->gameObject->transform;
-        Image* badge = UI::CreateImage(s, "Badge", c, st.buttonSprite, st.accent);
-        UI::Place(badge->gameObject->rect(), {0.5f, 0.5f}, {0, 470}, {300, 84});
-        badge->raycastTarget = false;
-        Label(s, "BadgeText", &badge->gameObject->transform, "Test ad", 44, st.buttonText, {0, 0}, {300, 84}, true);
-        title = Label(s, "Title", c, "", 72, st.text, {0, 300}, {800, 110}, true);
-        Label(s, "Body", c, "An advertiser's message would be here.", 40, st.soft, {0, 150}, {800, 70}, false);
-        Label(s, "Note", c, "No real ad is ever shown.", 40, st.soft, {0, 90}, {800, 70}, false);
-        countdown = Label(s, "Countdown", c, "", 96, st.accent, {0, -90}, {700, 140}, true);
-        Image* learn = UI::CreateImage(s, "LearnMore", c, st.buttonSprite, st.button);
-        UI::Place(learn->gameObject->rect(), {0.5f, 0.5f}, {0, -330}, {560, 150});
-        Label(s, "Label", &learn->gameObject->transform, "LEARN MORE", 58, st.buttonText, {0, 0}, {560, 150}, true);
-        learn->gameObject->AddComponent<Button>()->AddListener([this] {
-            if (stage) stage->PressClick();
-        });
-        Image* x = UI::CreateImage(s, "Close", c, st.closeSprite, st.closeSprite ? st.text : st.accent);
-        UI::Place(x->gameObject->rect(), {1, 1}, {-70, -70}, {110, 110});
-        x->gameObject->AddComponent<Button>()->AddListener([this] {
-            if (stage) stage->PressClose();
-        });
-        close = x->gameObject;
-        full->SetActive(false);
-
+        // The banner first: a full-screen ad covers it as it covers the game.
         banner = UI::CreateElement(s, "Banner", &gameObject->transform);
         RectTransform* r = banner->rect();
         r->anchorMin = {0, 0};
@@ -83,6 +55,40 @@ public:
             if (stage && stage->bannerClick_) stage->bannerClick_();
         });
         banner->SetActive(false);
+
+        full = UI::CreateElement(s, "FullScreenAd", &gameObject->transform);
+        full->rect()->Fill();
+        Image* scrim = UI::CreateImage(s, "Scrim", &full->transform, nullptr, st.scrim);
+        scrim->gameObject->rect()->Fill();  // takes every touch: nothing below reacts while an ad is open
+        // A sprite brings its own colours; a plain rectangle takes the card colour.
+        Image* card = UI::CreateImage(s, "Card", &full->transform, st.cardSprite, st.cardSprite ? Color::white() : st.card);
+        UI::Place(card->gameObject->rect(), {0.5f, 0.5f}, {0, 0}, {860, 1080});
+        Transform* c = &card->gameObject->transform;
+        // Where the advertiser's picture would be; videos count down on it.
+        Image* picture = UI::CreateImage(s, "Picture", c, st.pictureSprite, st.soft.WithAlpha(0.16f));
+        UI::Place(picture->gameObject->rect(), {0.5f, 0.5f}, {0, -30}, {720, 280});
+        picture->raycastTarget = false;
+        Image* badge = UI::CreateImage(s, "Badge", c, st.buttonSprite, st.accent);
+        UI::Place(badge->gameObject->rect(), {0.5f, 0.5f}, {0, 440}, {300, 84});
+        badge->raycastTarget = false;
+        Label(s, "BadgeText", &badge->gameObject->transform, "Test ad", 44, st.buttonText, {0, 0}, {300, 84}, true);
+        title = Label(s, "Title", c, "", 72, st.text, {0, 310}, {800, 110}, true);
+        Label(s, "Body", c, "An advertiser's message would be here.", 40, st.soft, {0, 200}, {800, 70}, false);
+        Label(s, "Note", c, "No real ad is ever shown.", 40, st.soft, {0, 145}, {800, 70}, false);
+        countdown = Label(s, "Countdown", c, "", 96, st.accent, {0, -30}, {700, 140}, true);
+        Image* learn = UI::CreateImage(s, "LearnMore", c, st.buttonSprite, st.button);
+        UI::Place(learn->gameObject->rect(), {0.5f, 0.5f}, {0, -350}, {560, 150});
+        Label(s, "Label", &learn->gameObject->transform, "LEARN MORE", 58, st.buttonText, {0, 0}, {560, 150}, true);
+        learn->gameObject->AddComponent<Button>()->AddListener([this] {
+            if (stage) stage->PressClick();
+        });
+        Image* x = UI::CreateImage(s, "Close", c, st.closeSprite, st.closeSprite ? st.text : st.accent);
+        UI::Place(x->gameObject->rect(), {1, 1}, {-70, -70}, {110, 110});
+        x->gameObject->AddComponent<Button>()->AddListener([this] {
+            if (stage) stage->PressClose();
+        });
+        close = x->gameObject;
+        full->SetActive(false);
     }
 
     void Update() override {
