@@ -95,6 +95,9 @@ public:
         if (!stage) return;
         stage->Tick();
         if (!stage) return;  // the tick may end the stage's run
+        // Loads count the real clock and an open ad counts down: a host that sleeps between changes
+        // must come back every frame until they are done.
+        if (!stage->timers_.empty() || stage->kind_ != AdStage::Kind::None) Scene::RequestNextFrame();
         float w = (float)Screen::width(), h = (float)Screen::height();
         if (w > 0 && h > 0) canvas->matchWidthOrHeight = w / h > 1080.f / 1920.f ? 1.f : 0.f;
         bool open = stage->kind_ != AdStage::Kind::None;
