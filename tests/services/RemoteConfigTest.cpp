@@ -277,9 +277,17 @@ TEST(RemoteConfig, AResumeFetchesAgainButNotOnTheHomeScreen) {
     ASSERT_TRUE(StepUntilReal(game, [&] { return server.RequestCount() == 2u && FetchSettled(); }));
     EXPECT_EQ(FB::score_line_3_value, 80);
 
+    auto retentionChecks = [] {
+        int n = 0;
+        for (const auto& l : Log::Recent()) n += l == "LogLevelEachDay";
+        return n;
+    };
+    Log::ClearRecent();
+    const int checks = retentionChecks();
     Quelm_MainState::state = Quelm_MainState::State::Home;
     game.Background();
     game.Foreground();
+    EXPECT_EQ(retentionChecks(), checks + 2) << "the retention check still runs at every pause and resume";
     game.Step(10);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     game.Step(10);
