@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <variant>
 
 #include "content/AppIcon.h"
 #include "content/LoadingScene.h"
@@ -154,6 +157,28 @@ void LoadSettings() {
     Quelm_FBController::LoadSettings();
 }
 
+// --print-config reads the stored mirrors without taking the data folder or writing to it, so it also
+// runs beside a game that is playing on the same folder.
+int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
+    Prefs::SetRules(Quelm_Settings::StoredRules());
+    Prefs::Open("");
+    std::ifstream in(std::filesystem::path(dir) / "prefs.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& [key, value] : Prefs::Parse(text.str()).values) {
+        if (const int* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
+        else Prefs::SetString(key, std::get<std::string>(value));
+    }
+    LoadSettings();
+    SdkConfig services = SdkConfigFromSettings("", opt.remoteConfig);
+    services.noAnalytics = true;
+    InstallSdkServices(services);
+    int code = Quelm_FBController::PrintConfig(std::cout);
+    Services::Uninstall();
+    Prefs::Close();
+    return code;
+}
+
 uint32_t ClockSeed() {
     auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     return (uint32_t)(ns ^ (ns >> 32));
@@ -240,6 +265,7 @@ int main(int argc, char** argv) {
     if (opt.verbose) Log::SetEchoLevel(Log::Level::Info);
     if ((opt.autoplay || opt.headless) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
     std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
+    if (opt.printConfig) return PrintConfig(dir, opt);
     if (!dir.empty()) {
         std::string why;
         switch (DataDirLock::Acquire(dir, why)) {
@@ -257,12 +283,6 @@ int main(int argc, char** argv) {
     SdkConfig services = SdkConfigFromSettings(dir, opt.remoteConfig);
     services.noAnalytics = opt.noAnalytics;
     InstallSdkServices(services);
-    if (opt.printConfig) {
-        int printed = Quelm_FBController::PrintConfig(std::cout);
-        Services::Uninstall();
-        Prefs::Close();
-        return printed;
-    }
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::InitState(seed);
     if (!opt.seed) Log::Info("random seed " + std::to_string(seed) + " (repeat the run with --seed)");
