@@ -1,6 +1,8 @@
 // The full-screen decision and the network choices, case by case, on our networks in their test modes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AdsTestUtil.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
@@ -24,6 +26,7 @@ struct DecisionCase {
     enum class Expect { Nothing, Interstitial, Video, CrossPromotion } expect = Expect::Nothing;
     bool stampMoves = true;  // the interval restarts
 };
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
 using E = DecisionCase::Expect;
 
 const DecisionCase kDecisions[] = {
@@ -45,9 +48,14 @@ class AdDecision : public ::testing::TestWithParam<DecisionCase> {};
 TEST_P(AdDecision, GameOverDecision) {
     const DecisionCase& c = GetParam();
     AdsGame g(Fill(c.mobileFills), Fill(c.videoFills));
-    if (c.mobileFills) ASSERT_TRUE(g.WaitForInterstitial());
-    if (c.videoFills) ASSERT_TRUE(g.StartVideoNetwork());
-    else g.ads().unityAdsController->InitializeUnityAds();
+    if (c.mobileFills) {
+        ASSERT_TRUE(g.WaitForInterstitial());
+    }
+    if (c.videoFills) {
+        ASSERT_TRUE(g.StartVideoNetwork());
+    } else {
+        g.ads().unityAdsController->InitializeUnityAds();
+    }
     g->StepSeconds(1);
 
     FB::admob_intertitial_ratio_value = c.intersRatio;
@@ -69,8 +77,9 @@ TEST_P(AdDecision, GameOverDecision) {
     EXPECT_EQ(g.stage->fullScreen() == AdStage::Kind::Interstitial, c.expect == E::Interstitial);
     EXPECT_EQ(g.videoStage->fullScreen() == AdStage::Kind::Video, c.expect == E::Video);
     EXPECT_EQ(CrossPromotionShown(), c.expect == E::CrossPromotion);
-    if (c.expect == E::Interstitial || c.expect == E::Video) EXPECT_TRUE(Quelm_AdsManager::justShowInters);
-    if (c.expect == E::CrossPromotion) EXPECT_FALSE(Quelm_AdsManager::justShowInters);
+    if (c.expect == E::Interstitial || c.expect == E::Video || c.expect == E::CrossPromotion) {
+        EXPECT_EQ(Quelm_AdsManager::justShowInters, c.expect != E::CrossPromotion);
+    }
     EXPECT_EQ(g.ads().timeStamp != stamp, c.stampMoves);
     const std::string dir = g->dataDir();
     EXPECT_EQ(AnalyticsLines::Contains(dir, "event ShowAdmobInterstitial event_name=GameOver"), c.expect == E::Interstitial);

@@ -2,6 +2,8 @@
 // paid impressions, the video network's start and flag, rewarded videos, banner kinds, clicks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AdsTestUtil.h"
 #include "platform/Audio.h"
 #include "platform/CommandLine.h"
@@ -37,6 +39,7 @@ struct SoundCase {
     int soundSetting;
     float volumeAfter;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 class InterstitialAtGameOver : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(InterstitialAtGameOver, PausesTheGameAndResumesOnClose) {
@@ -126,7 +129,9 @@ TEST(AdsModes, FailAndOffModesShowNothingAtAnyMoment) {
         EXPECT_EQ(g.stage->fullScreen(), AdStage::Kind::None);
         EXPECT_FALSE(Quelm_AdsManager::justShowInters);
         // Off puts nothing of its own into the scene.
-        if (mode == AdMode::Off) EXPECT_EQ(g->scene().Find("TestAds"), nullptr);
+        if (mode == AdMode::Off) {
+            EXPECT_EQ(g->scene().Find("TestAds"), nullptr);
+        }
     }
 }
 
@@ -215,6 +220,7 @@ struct VideoStartCase {
     bool allowedAtEight;
     bool initialised;
 };
+void PrintTo(const VideoStartCase& c, std::ostream* os) { *os << c.name; }
 class VideoNetworkStart : public ::testing::TestWithParam<VideoStartCase> {};
 
 TEST_P(VideoNetworkStart, StartsEightSecondsInOnlyIfVideosAreAllowedThen) {
@@ -239,6 +245,7 @@ struct VideoEndCase {
     bool failShows;
     const char* line;
 };
+void PrintTo(const VideoEndCase& c, std::ostream* os) { *os << c.name; }
 class VideoEnd : public ::testing::TestWithParam<VideoEndCase> {};
 
 TEST_P(VideoEnd, AnyEndReleasesTheFlagTwoSecondsLaterAndGrantsNothing) {
@@ -324,6 +331,7 @@ struct BannerKindCase {
     int smart, adaptive;  // stored mirrors; -1 = none stored
     const char* label;
 };
+void PrintTo(const BannerKindCase& c, std::ostream* os) { *os << c.name; }
 class BannerKind : public ::testing::TestWithParam<BannerKindCase> {};
 
 TEST_P(BannerKind, TheStoredRatiosChooseSmartOrAdaptive) {

@@ -2,6 +2,8 @@
 // phone, a tablet and the smallest window.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "AdsTestUtil.h"
@@ -18,6 +20,7 @@ struct LayoutCase {
     int w, h;
     bool tutorial;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const LayoutCase kLayouts[] = {
     {"Phone540x960", 540, 960, false},
