@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "services/Quelm_AdsManager.h"
 #include "services/Quelm_SG.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -11,6 +12,8 @@
 
 void ListenBackButton::Update() {
     if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;
+    // A full-screen ad (and the moment after it) takes the back key itself, as on a phone.
+    if (Quelm_AdsManager::justShowInters) return;
     using St = Quelm_MainState::State;
     auto* ui = Quelm_MainCanvasUI::Main();
     switch (Quelm_MainState::state) {

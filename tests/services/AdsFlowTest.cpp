@@ -79,6 +79,25 @@ INSTANTIATE_TEST_SUITE_P(Sound, InterstitialAtGameOver,
                          ::testing::Values(SoundCase{"SoundOn", 1, 1.f}, SoundCase{"SoundOff", 0, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(InterstitialBackKey, TheBackKeyBelongsToTheAdAndClosesItOnceItCanBeClosed) {
+    AdsGame g;
+    ASSERT_TRUE(g.WaitForInterstitial());
+    g->StepSeconds(2);
+    g.ads().ShowIntertitial("OnFocus");
+    g->Step(2);
+    ASSERT_EQ(g.stage->fullScreen(), AdStage::Kind::Interstitial);
+    g->backend().Back();
+    g->Step();
+    EXPECT_EQ(g.stage->fullScreen(), AdStage::Kind::Interstitial) << "no close control yet";
+    EXPECT_EQ(State(), St::Ingame) << "the game below did not pause";
+    g->StepSeconds(1);
+    g->backend().Back();
+    g->Step(2);
+    EXPECT_EQ(g.stage->fullScreen(), AdStage::Kind::None);
+    EXPECT_EQ(State(), St::Ingame);
+    EXPECT_EQ(Time::timeScale, 1.f);
+}
+
 TEST(AdsFaults, ANetworkThatThrowsOnShowIsLoggedAndTheGameGoesOn) {
     AdNetworkConfig c = Fill(true);
     c.throwOnShow = true;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -100,6 +101,8 @@ public:
         if (!stage->timers_.empty() || stage->kind_ != AdStage::Kind::None) Scene::RequestNextFrame();
         float w = (float)Screen::width(), h = (float)Screen::height();
         if (w > 0 && h > 0) canvas->matchWidthOrHeight = w / h > 1080.f / 1920.f ? 1.f : 0.f;
+        // The back key closes a full-screen ad once its close control is there, and does nothing before.
+        if (Input::GetBackKeyDown()) stage->PressClose();
         bool open = stage->kind_ != AdStage::Kind::None;
         if (full->activeSelf() != open) full->SetActive(open);
         if (open) {
