@@ -1,29 +1,22 @@
-// libFuzzer target: any bytes as the preferences file must open without a crash and leave a usable store.
-#include <unistd.h>
-
+// libFuzzer target: any bytes as the preferences file, on the parser alone (no file, no scene), with the
+// game's rules: every value kept passes its rule, and what is kept, written out again, reads back the
+// same and undamaged.
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "shell/Quelm_Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = (std::filesystem::temp_directory_path() /
-                                    ("nubra-fuzz-prefs-" + std::to_string(::getpid()))).string();
-    Log::SetEcho(false);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    if (FILE* f = std::fopen((dir + "/prefs.json").c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-    Prefs::Open(dir);
-    Prefs::SetInt("probe", 1);
-    if (!Prefs::Save()) __builtin_trap();
-    Prefs::Open(dir);
-    if (Prefs::GetInt("probe") != 1) __builtin_trap();
-    Prefs::Open("");
+    static const bool rules = [] {
+        Prefs::SetRules(Quelm_Settings::StoredRules());
+        return true;
+    }();
+    (void)rules;
+    const Prefs::Parsed read = Prefs::Parse(std::string((const char*)data, size));
+    if (read.badKeys.size() != read.problems.size()) __builtin_trap();
+    if (read.damaged && read.damage.empty()) __builtin_trap();
+    const Prefs::Parsed back = Prefs::Parse(Prefs::Serialize(read.values));
+    if (back.damaged || !back.badKeys.empty() || back.values != read.values) __builtin_trap();
     return 0;
 }

@@ -1,25 +1,38 @@
-// libFuzzer target (run with -rss_limit_mb=0: each input starts the game anew, and textures made at
-// start-up live until the process ends): any text as the stored saved game must restore without a crash, be consumed
-// (never read twice) and leave a game that can go on.
+// libFuzzer target: any text as the stored saved game decodes, on the codec alone, to a record of the
+// board's size with every value in range, and that record's own text reads back as the same record,
+// clean unless a tray name names no piece type.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "../tests/TestGame.cpp"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "shell/Quelm_Settings.h"
+#include "core/Quelm_PattemTableObj.h"
+#include "core/SavedGameCodec.h"
+
+namespace {
+bool IsTypeName(const std::string& name) {
+    for (int t = 0; t < Quelm_PattemTableObj::TypeCount; ++t)
+        if (name == Quelm_PattemTableObj::TypeName((Quelm_PattemTableObj::Types)t)) return true;
+    return false;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TestGame* game = [] {
-        Log::SetEcho(false);
-        TestGame::Options o;
-        o.waitForDeal = false;
-        return new TestGame(o);
-    }();
-    Quelm_Settings::SetContinueData(std::string((const char*)data, size));
-    Quelm_Settings::SetContinue(1);
-    game->Restart();
-    game->Step(30);
-    if (Quelm_Settings::GetContinue() != 0) __builtin_trap();
+    const std::string_view text((const char*)data, size);
+    constexpr int32_t kColours = 10;
+    for (auto [rows, cols] : {std::pair{9, 9}, std::pair{10, 10}}) {
+        const SavedGameCodec::Decoded read = SavedGameCodec::Decode(text, rows, cols, kColours);
+        const SavedGame& g = read.game;
+        if (g.rows != rows || g.cols != cols || g.cells.size() != (size_t)(rows * cols)) __builtin_trap();
+        for (int32_t v : g.cells)
+            if (v < 0 || v > kColours) __builtin_trap();
+        if (g.score < 0) __builtin_trap();
+        bool unknown = false;
+        for (const std::string& name : g.tray) {
+            if (name.find_first_of("+-") != std::string::npos) __builtin_trap();
+            if (!name.empty() && !IsTypeName(name)) unknown = true;
+        }
+        const SavedGameCodec::Decoded back = SavedGameCodec::Decode(SavedGameCodec::Encode(g), rows, cols, kColours);
+        if (!(back.game == g) || back.malformed != unknown) __builtin_trap();
+    }
     return 0;
 }

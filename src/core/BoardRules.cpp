@@ -55,30 +55,38 @@ Fits FindFitsByPlace(const Board& board, Piece piece, int32_t limit) {
     return out;
 }
 
+Shape Shape::Of(Piece cells) {
+    NUBRA_ASSERT(!cells.empty() && "a fit query needs a piece with at least one cell");
+    Shape out{cells, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Offset& o : cells) {
+        out.minRow = std::min(out.minRow, o.row), out.maxRow = std::max(out.maxRow, o.row);
+        out.minCol = std::min(out.minCol, o.col), out.maxCol = std::max(out.maxCol, o.col);
+    }
+    return out;
+}
+
 // Row-parallel: for the piece's bottom-left corner on row br, a column bc is blocked when some cell
 // (dr, dc) of the piece meets a filled place, that is when bit bc of (row br + dr) >> dc is set. One
 // shift and OR per cell covers every column of that row at once.
-Fits FindFits(const Board& board, Piece piece, int32_t limit) {
-    NUBRA_ASSERT(!piece.empty() && "a fit query needs a piece with at least one cell");
-    if (board.cols() > 64) return FindFitsByPlace(board, piece, limit);
-    int32_t minR = INT32_MAX, minC = INT32_MAX, maxR = INT32_MIN, maxC = INT32_MIN;
-    for (const Offset& o : piece) {
-        minR = std::min(minR, o.row), maxR = std::max(maxR, o.row);
-        minC = std::min(minC, o.col), maxC = std::max(maxC, o.col);
-    }
+Fits FindFits(const Board& board, const Shape& shape, int32_t limit) {
+    NUBRA_ASSERT(!shape.cells.empty() && "a fit query needs a piece with at least one cell");
+    NUBRA_ASSERT(limit >= 1 && "a fit query looks for at least one place");
+    if (board.cols() > 64) return FindFitsByPlace(board, shape.cells, limit);
     Fits out;
-    const int32_t h = maxR - minR + 1, w = maxC - minC + 1;
+    const int32_t h = shape.maxRow - shape.minRow + 1, w = shape.maxCol - shape.minCol + 1;
     if (h > board.rows() || w > board.cols()) return out;
     const int32_t across = board.cols() - w + 1;  // corner columns that keep the piece on the board
     const uint64_t onBoard = across == 64 ? ~uint64_t{0} : (uint64_t{1} << across) - 1;
+    const uint64_t* rows = board.RowWords();
     for (int32_t br = 0; br + h <= board.rows(); ++br) {
+        const int32_t anchorRow = br - shape.minRow;
         uint64_t blocked = 0;
-        for (const Offset& o : piece) blocked |= board.RowBits(br + o.row - minR) >> (o.col - minC);
+        for (const Offset& o : shape.cells) blocked |= rows[anchorRow + o.row] >> (o.col - shape.minCol);
         const uint64_t free = ~blocked & onBoard;
         if (!free) continue;
-        if (out.count == 0) out.row = br - minR, out.col = std::countr_zero(free) - minC;
-        out.count += std::popcount(free);
-        if (out.count >= limit) {
+        if (out.count == 0) out.row = anchorRow, out.col = std::countr_zero(free) - shape.minCol;
+        // One more place reaches the limit without counting the row's bits.
+        if (limit - out.count <= 1 || (out.count += std::popcount(free)) >= limit) {
             out.count = limit;
             return out;
         }

@@ -27,6 +27,13 @@ struct Offset {
 };
 using Piece = std::span<const Offset>;
 
+// A piece with the bounds of its offsets, as the scans want it; made once per query (or once for good).
+struct Shape {
+    Piece cells;
+    int32_t minRow, minCol, maxRow, maxCol;
+    static Shape Of(Piece cells);  // the piece must have a cell
+};
+
 class Board {
 public:
     Board() = default;
@@ -41,6 +48,7 @@ public:
     int32_t Count() const;
     // Bits of row r (on the board), bit c = column c; only for boards of at most 64 columns.
     uint64_t RowBits(int32_t r) const { return bits_[(size_t)r]; }
+    const uint64_t* RowWords() const { return bits_.data(); }  // RowBits(r) == RowWords()[r]
     bool operator==(const Board&) const = default;
 
 private:
@@ -57,7 +65,8 @@ struct Fits {
     int32_t row = 0, col = 0;  // the first of them; (0, 0) when none fits
 };
 // Stops once `limit` fitting places are found (1: does it fit, and where first; 2: more than once).
-Fits FindFits(const Board& board, Piece piece, int32_t limit);
+Fits FindFits(const Board& board, const Shape& shape, int32_t limit);
+inline Fits FindFits(const Board& board, Piece piece, int32_t limit) { return FindFits(board, Shape::Of(piece), limit); }
 // The same answer found place by place: for any board size, and the reference the fast scan is held to.
 Fits FindFitsByPlace(const Board& board, Piece piece, int32_t limit);
 

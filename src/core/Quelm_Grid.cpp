@@ -1,5 +1,6 @@
 #include "core/Quelm_Grid.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/Quelm_BrickCubeUnit.h"
@@ -17,9 +18,15 @@ Quelm_Grid::Offsets::Offsets(const Piece& piece) {
         more_.resize(piece.size());
         out = more_.data();
     }
+    // The bounds come along in the same pass: the anchor's own offset (0, 0) starts them.
     const int32_t r0 = piece[0]->indexRow, c0 = piece[0]->indexCol;
-    for (size_t i = 0; i < piece.size(); ++i) out[i] = {piece[i]->indexRow - r0, piece[i]->indexCol - c0};
-    view_ = {out, piece.size()};
+    shape_ = {{out, piece.size()}, 0, 0, 0, 0};
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const BoardRules::Offset o{piece[i]->indexRow - r0, piece[i]->indexCol - c0};
+        out[i] = o;
+        shape_.minRow = std::min(shape_.minRow, o.row), shape_.maxRow = std::max(shape_.maxRow, o.row);
+        shape_.minCol = std::min(shape_.minCol, o.col), shape_.maxCol = std::max(shape_.maxCol, o.col);
+    }
 }
 
 bool Quelm_Grid::BoardMatchesCells() const {
@@ -53,20 +60,20 @@ bool Quelm_Grid::InvalidPoint(const Piece& piece, int32_t row, int32_t col) cons
 }
 
 bool Quelm_Grid::InvalidPlacePattem(const Piece& piece) const {
-    return BoardRules::FindFits(board_, Offsets(piece), 1).count == 0;
+    return BoardRules::FindFits(board_, Offsets(piece).shape(), 1).count == 0;
 }
 
 bool Quelm_Grid::ValidPlaceMoreThanOne(const Piece& piece) const {
-    return BoardRules::FindFits(board_, Offsets(piece), 2).count >= 2;
+    return BoardRules::FindFits(board_, Offsets(piece).shape(), 2).count >= 2;
 }
 
 Vector2 Quelm_Grid::PosValidPattem(const Piece& piece) const {
-    BoardRules::Fits fits = BoardRules::FindFits(board_, Offsets(piece), 1);
+    BoardRules::Fits fits = BoardRules::FindFits(board_, Offsets(piece).shape(), 1);
     return {(float)fits.col, (float)fits.row};
 }
 
 Vec2 Quelm_Grid::GetPlacePattem(const Piece& piece) const {
-    BoardRules::Fits fits = BoardRules::FindFits(board_, Offsets(piece), 1);
+    BoardRules::Fits fits = BoardRules::FindFits(board_, Offsets(piece).shape(), 1);
     return Vec2(fits.row, fits.col);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/BoardRules.h"
+#include "core/SavedGameCodec.h"
 #include "core/Vec2.h"
 #include "platform/Assert.h"
 #include "platform/Math.h"
@@ -104,7 +105,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void SaveData();
     void LoadDataSave();
-    std::string BuildSaveText() const;  // the cells and score fields, as SaveData writes them
+    SavedGame SaveRecord() const;  // the running game as SaveData writes it
 
     // Game-over greying.
     Routine StartGrayScale(bool isGrayIn);
@@ -118,12 +119,13 @@ public:
     class Offsets {
     public:
         explicit Offsets(const Piece& piece);
-        operator BoardRules::Piece() const { return view_; }
+        operator BoardRules::Piece() const { return shape_.cells; }
+        const BoardRules::Shape& shape() const { return shape_; }
 
     private:
         BoardRules::Offset local_[25];
         std::vector<BoardRules::Offset> more_;
-        BoardRules::Piece view_;
+        BoardRules::Shape shape_;
     };
 
 private:

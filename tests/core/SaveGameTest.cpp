@@ -7,6 +7,7 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
+#include "core/SavedGameCodec.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "shell/Quelm_InGameScript.h"
@@ -127,3 +128,71 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"MissingTrayFields", Cells("1-1-") + "+7", 2, 7, 3},
         BadText{"EmptyText", "", 0, 0, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The codec on its own: text -> record -> text
+namespace {
+SavedGame Record(int rows, int cols, std::vector<std::pair<int, int>> filled, int score,
+                 std::array<std::string, 3> tray) {
+    SavedGame g;
+    g.rows = rows;
+    g.cols = cols;
+    g.cells.assign((size_t)(rows * cols), 0);
+    for (auto [k, v] : filled) g.cells[(size_t)k] = v;
+    g.score = score;
+    g.tray = tray;
+    return g;
+}
+}  // namespace
+
+TEST(SavedGameCodec, EncodesTheDocumentedTextAndReadsItBack) {
+    const SavedGame g = Record(9, 9, {{1, 3}}, 15, {"L0", "", "O2"});
+    EXPECT_EQ(SavedGameCodec::Encode(g), Cells("0-3-") + "+15+L0++O2");
+    const SavedGame cases[] = {
+        g,
+        Record(9, 9, {}, 0, {"I3", "New16", "Plus"}),
+        Record(9, 9, {{0, 1}, {40, 10}, {80, 7}}, 2147483647, {"", "", "W"}),
+        Record(10, 10, {{99, 2}, {9, 1}}, 40, {"O0", "O0", "O0"}),
+        Record(1, 1, {{0, 1}}, 1, {"T1", "", ""}),
+    };
+    for (const SavedGame& want : cases) {
+        const std::string text = SavedGameCodec::Encode(want);
+        const SavedGameCodec::Decoded got = SavedGameCodec::Decode(text, want.rows, want.cols, 10);
+        EXPECT_FALSE(got.malformed) << text;
+        EXPECT_EQ(got.game, want) << text;
+        EXPECT_EQ(SavedGameCodec::Encode(got.game), text);
+    }
+}
+
+TEST(SavedGameCodec, KeepsWhatParsesAndSaysWhenSomethingWasDropped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int cells;  // places restored
+        int score;
+        std::array<std::string, 3> tray;
+        bool malformed;
+    } cases[] = {
+        {"Empty", "", 0, 0, {}, true},
+        {"NotASavedGame", "hello+world", 0, 0, {}, true},
+        {"ColourOutOfRange", Cells("1-11-10-") + "+5+O0++", 2, 5, {"O0", "", ""}, true},
+        // A leading "-" leaves an empty first entry; the number after it stands on its own.
+        {"NegativeEntryAndScore", Cells("-1-2-") + "+-4+L0+L0+L0", 2, 0, {"L0", "L0", "L0"}, true},
+        {"ScoreNotANumber", Cells("1-") + "+ 7+I1++", 1, 0, {"I1", "", ""}, true},
+        {"ScoreTooBigForThirtyTwoBits", Cells("") + "+2147483648+I1++", 0, 0, {"I1", "", ""}, true},
+        {"TruncatedCells", "1-2-3", 3, 0, {}, true},
+        {"AnEntryTooManyIsRead", Cells("") + "4-+3+O1++", 0, 3, {"O1", "", ""}, true},
+        {"UnknownTypeIsKeptButMarked", Cells("") + "+3+Q9++", 0, 3, {"Q9", "", ""}, true},
+        {"NameEndsAtItsFirstDash", Cells("") + "+3+L0-2+New12-x+", 0, 3, {"L0", "New12", ""}, false},
+        {"TooManyFields", Cells("") + "+3+O1+++", 0, 3, {"O1", "", ""}, true},
+    };
+    for (const Case& tc : cases) {
+        const SavedGameCodec::Decoded got = SavedGameCodec::Decode(tc.text, 9, 9, 10);
+        ASSERT_EQ(got.game.cells.size(), 81u) << tc.name;
+        int cells = 0;
+        for (int v : got.game.cells) cells += v > 0;
+        EXPECT_EQ(cells, tc.cells) << tc.name;
+        EXPECT_EQ(got.game.score, tc.score) << tc.name;
+        EXPECT_EQ(got.game.tray, tc.tray) << tc.name;
+        EXPECT_EQ(got.malformed, tc.malformed) << tc.name;
+    }
+}
