@@ -29,6 +29,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -38,6 +39,8 @@
 #include "platform/sdl/SdlBackend.h"
 #include "services/Quelm_FBController.h"
 #include "shell/AutoPlay.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_Settings.h"
 
 namespace {
@@ -73,7 +76,8 @@ long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const Comma
     bool quit = false;
     while (opt.frames <= 0 || iterations++ < opt.frames) {
         if (opt.games > 0 && (long)printed >= opt.games) break;
-        FrameResult r = RunFrame(backend, scene, (int)opt.timeScale);
+        FrameResult r = RunFrame(backend, scene, (int)opt.timeScale,
+                                 [&] { return opt.games > 0 && (long)autoPlay.finished.size() >= opt.games; });
         if (r.quit) {
             quit = true;
             break;
@@ -87,10 +91,20 @@ long RunAutoPlay(Backend& backend, Scene& scene, AutoPlay& autoPlay, const Comma
         }
     }
     std::fflush(stdout);
-    // In a window the last game's end stays in view a moment before the window goes, at normal speed.
+    // In a window the last game's end stays in view before the window goes, at normal speed: the
+    // game-over sequence runs up to its panel (a few seconds at most), which then stays two seconds.
     if (holdLastGame && !quit && opt.games > 0 && (long)printed >= opt.games) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < until && !RunFrame(backend, scene).quit) {}
+        using Clock = std::chrono::steady_clock;
+        auto panelShown = [] {  // the panel is up and its score has counted to the end
+            Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main();
+            const Quelm_LostScript* lost = ui ? ui->lostScript : nullptr;
+            return lost && lost->group->gameObject->activeInHierarchy() && lost->scoreText &&
+                   lost->scoreText->text == std::to_string(lost->lastScore());
+        };
+        auto giveUp = Clock::now() + std::chrono::seconds(6);
+        while (!panelShown() && Clock::now() < giveUp && !quit) quit = RunFrame(backend, scene).quit;
+        auto until = Clock::now() + std::chrono::seconds(2);
+        while (Clock::now() < until && !quit) quit = RunFrame(backend, scene).quit;
     }
     EndRun(backend, scene);
     long total = 0, best = 0, moves = 0;

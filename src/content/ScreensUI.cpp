@@ -297,7 +297,9 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     Art::Icon replay = Art::Icon::Replay, star = Art::Icon::Star;
     auto* lost = go->AddComponent<Quelm_LostScript>();
     Pill(s, "TryAgain", t, "TRY AGAIN", &replay, kGreen, kCentre, {0, -310}, {620, 160}, [lost] { lost->TryAgainButton(); });
-    Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {0, -480}, {420, 110}, [lost] { lost->RateClick(); });
+    Button* rate = Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {0, -480}, {420, 110}, [lost] { lost->RateClick(); });
+    // Rating leads to a store page: without one the button goes.
+    go->AddComponent<AddressGate>()->row.push_back({{rate->gameObject}, &Addresses::Rating});
 
     lost->scoreText = score;
     lost->bestText = best;

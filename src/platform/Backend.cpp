@@ -29,7 +29,7 @@ void BindBackend(Backend* backend) {
 Backend* BoundBackend() { return s_bound; }
 
 // ---- The frame step
-FrameResult RunFrame(Backend& backend, Scene& scene, int steps) {
+FrameResult RunFrame(Backend& backend, Scene& scene, int steps, const std::function<bool()>& enough) {
     FrameResult r;
     FrameInput in;
     BackendEvents ev;
@@ -53,11 +53,17 @@ FrameResult RunFrame(Backend& backend, Scene& scene, int steps) {
         scene.PassTime(ev.slept);
         FrameInput later = in;
         later.pointerDown = later.pointerUp = later.back = false;
-        for (int i = 0, n = steps < 1 ? 1 : steps; i < n && !Application::quitRequested(); ++i) {
+        const int n = steps < 1 ? 1 : steps;
+        for (int i = 0; i < n && !Application::quitRequested() && !QuitSignals::Pending(); ++i) {
             scene.drawEnabled = i == n - 1 && backend.wantsDrawList();  // only the picture shown is drawn
             scene.Step(dt, i == 0 ? in : later);
             ++r.steps;
             wrote = wrote || scene.wrotePrefs();
+            if (i < n - 1 && enough && enough()) {
+                if (backend.wantsDrawList()) scene.BuildDrawList();
+                scene.drawEnabled = backend.wantsDrawList();
+                break;
+            }
         }
         r.stepped = true;
         // The backend keeps showing the last picture: an unchanged one is not drawn again.

@@ -2,6 +2,7 @@
 // What a backend does for the engine, and the one frame every host runs.
 //   Duties of a backend · Binding a backend's services · The frame step · Drivers
 // Only main.cpp and tests pick a backend; the web host calls RunFrame from its animation-frame callback.
+#include <functional>
 #include <string>
 
 #include "platform/DrawList.h"
@@ -92,7 +93,9 @@ struct FrameResult {
 // one picture is presented: a run sped up this way plays exactly as at normal speed, only more of it
 // per picture (a longer frame time instead would change what the game's timers see). The frame's
 // presses and releases go to the first step; the later ones see the pointer held where it was.
-FrameResult RunFrame(Backend& backend, Scene& scene, int steps = 1);
+// enough, when given, is asked after each step: true presents the frame as it stands (a host whose
+// goal was reached mid-frame shows that moment, not the steps after it).
+FrameResult RunFrame(Backend& backend, Scene& scene, int steps = 1, const std::function<bool()>& enough = nullptr);
 // Ends a run: reported as going to the background first (unless already there), so what a pause saves
 // is kept.
 void EndRun(Backend& backend, Scene& scene);

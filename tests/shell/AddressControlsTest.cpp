@@ -10,6 +10,7 @@
 #include "platform/GameFiles.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
+#include "shell/Quelm_LostScript.h"
 
 namespace {
 void OpenHome(TestGame& game) {
@@ -81,4 +82,16 @@ TEST(AddressControls, PrivacyOpensTheShippedPageOrTheConfiguredAddress) {
     GameFiles::SetDir("");
     game.Step();
     EXPECT_TRUE(Shown(game, "Privacy"));
+}
+
+TEST(AddressControls, TheGameOverPanelOffersRatingOnlyWithAStoreAddress) {
+    TestGame game;
+    game.StepSeconds(0.5f);
+    game.lost()->GameOver(false);
+    game.StepSeconds(2.f);
+    ASSERT_TRUE(Shown(game, "TryAgain"));
+    EXPECT_FALSE(Shown(game, "Rate"));
+    Quelm_AdsManager::storeDetailsUrl = "https://store.example/details?id=";
+    game.Step();
+    EXPECT_TRUE(Shown(game, "Rate"));
 }
