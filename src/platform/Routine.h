@@ -2,8 +2,9 @@
 // Timed routines as C++20 coroutines.
 //   Routine R() { ...; co_await NextFrame(); ...; co_await WaitSeconds(0.3f); ... }
 //   host->StartRoutine(R());
-// The first step runs at the call of R() (the promise never suspends initially), so inside the starting
-// expression. A routine may co_await another Routine: it resumes when that one finishes.
+// A created routine does nothing: its first step runs inside the StartRoutine call that starts it (or,
+// for a routine awaited by another, inside the co_await). A routine may co_await another Routine: it
+// resumes when that one finishes.
 // A started routine belongs to a host object and stops silently (frame destroyed, nothing after the
 // current wait runs) when the host is deactivated or destroyed, or on StopRoutine.
 #include <coroutine>
@@ -20,7 +21,7 @@ public:
         std::coroutine_handle<promise_type> child;         // routine this one awaits, if any
         std::coroutine_handle<promise_type> continuation;  // routine awaiting this one
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
@@ -49,12 +50,13 @@ public:
     bool done() const { return !h_ || h_.done(); }
     Handle Release() { return std::exchange(h_, {}); }
 
-    // Awaiting a routine: resumes the awaiter when it finishes.
+    // Awaiting a routine: starts it (its first step runs now) and resumes the awaiter when it finishes.
     bool await_ready() const noexcept { return done(); }
-    void await_suspend(Handle parent) noexcept {
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
         parent.promise().child = h_;
         parent.promise().wait = Wait::None;
         h_.promise().continuation = parent;
+        return h_;
     }
     void await_resume() noexcept {
         if (h_) {

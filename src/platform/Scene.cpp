@@ -135,8 +135,14 @@ void Scene::OnDeactivated(GameObject* go) {
 // ---- Routines
 RoutineRef Scene::StartRoutine(GameObject* host, Routine r) {
     NUBRA_ASSERT(host && "StartRoutine needs a host object");
-    if (r.done()) return {};  // finished inside its first step
-    Task t{nextTaskId_++, host, r.Release()};
+    if (r.done()) return {};
+    Routine::Handle h = r.Release();
+    h.resume();  // the first step, inside this call
+    if (h.done()) {  // finished inside its first step
+        h.destroy();
+        return {};
+    }
+    Task t{nextTaskId_++, host, h};
     if (!host->activeInHierarchy()) t.stopped = true;  // an inactive host runs nothing further
     host->routines_++;
     tasks_.push_back(t);

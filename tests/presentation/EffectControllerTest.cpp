@@ -263,8 +263,7 @@ TEST_F(EffectControllerTest, ShakeWithANegativeRangeShakesAlikeStaysInRangeAndRe
 }
 
 TEST_F(EffectControllerTest, WaitsAndDeActive) {
-    Routine zero = EC::WaitForRealSeconds(0);
-    EXPECT_TRUE(zero.done());  // finished in its first step
+    EXPECT_FALSE(Run(EC::WaitForRealSeconds(0)));  // finished in its first step, inside the starting call
 
     Time::timeScale = 0;  // real time goes on
     auto wait = Run(EC::WaitForRealSeconds(0.1f));
@@ -325,4 +324,31 @@ TEST_F(EffectControllerTest, MissingComponentLogsOneLineAndEndsTheRoutine) {
     ASSERT_EQ(Log::Recent().size(), 1u);
     EXPECT_TRUE(Log::Contains("FadeIn"));
     EXPECT_TRUE(Log::Contains("MeshRenderer"));
+}
+
+// A created routine does nothing until it is started: the start values are those at the start.
+TEST_F(EffectControllerTest, ACreatedRoutineTouchesNothingUntilStartedAndTakesItsStartValuesThen) {
+    GameObject* go = Target();
+    go->GetComponent<MeshRenderer>()->material.SetFloat("_alpha", 0.5f);
+    Routine fade = EC::FadeIn(go, 1);
+    EXPECT_FLOAT_EQ(MeshAlpha(go), 0.5f);
+
+    go->transform.localPosition = {1, 0, 0};
+    Routine move = EC::MoveLocal(go, {3, 0, 0}, 1, nullptr);
+    go->transform.localPosition = {2, 0, 0};
+    Routine wait = EC::WaitForRealSeconds(0.5f);
+    e.Step(30);  // half a second passes between creation and start
+    EXPECT_FLOAT_EQ(MeshAlpha(go), 0.5f);
+    EXPECT_EQ(go->transform.localPosition.x, 2.f);
+
+    Run(std::move(fade));
+    EXPECT_FLOAT_EQ(MeshAlpha(go), 0.f);  // the first step ran inside the starting call
+    Run(std::move(move));
+    e.Step(30);
+    EXPECT_NEAR(go->transform.localPosition.x, 2.5f, 0.02f);  // from 2, where it was when started
+    RoutineRef waiting = Run(std::move(wait));
+    e.Step(25);
+    EXPECT_TRUE(Running(waiting));  // counts from its start, not from its creation
+    e.Step(10);
+    EXPECT_FALSE(Running(waiting));
 }
