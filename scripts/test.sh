@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set up, build, run every test headless (then again under the sanitizers), check the Debian package,
-# then print the benchmark figures.
+# test the browser build, then print the benchmark figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -20,6 +20,10 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 bash scripts/check-package.sh
+# The browser build: it compiles, node's auto-play matches native, the page in Chromium (SKIP_WEB=1 skips).
+if [ "${SKIP_WEB:-0}" != "1" ]; then
+  bash tests/web/run.sh
+fi
 if [ "${SKIP_BENCH:-0}" != "1" ]; then
   ./build/nubra_bench --benchmark_min_time=0.05
 fi

@@ -1,5 +1,8 @@
-// The `nubra` executable: command line, backend choice, the frame loop.
+// The `nubra` executable: command line, backend choice, the frame loop. The browser build (emscripten)
+// is the same program: the page's animation frames drive it, and node runs it headless.
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
 #include "platform/DataDirLock.h"
+#include "platform/GameFiles.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/QuitSignals.h"
@@ -33,15 +37,25 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdk/SdkServices.h"
-#include "platform/sdl/FontFinder.h"
 #include "platform/sdk/OurAdNetworks.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdk/SdkServices.h"
 #include "services/Quelm_FBController.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_Settings.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebStorage.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainState.h"
+#else
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/SdlBackend.h"
+#endif
 
 namespace {
 // A screenshot run with no frame limit would never end: there is no window to close.
@@ -141,6 +155,14 @@ std::string TemporaryDataDir() {
     return "";
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is in memory, mirrored into the browser's storage.
+std::string DefaultDataDir() {
+    const std::string dir = "/nubra";
+    WebStorage::Restore(dir);
+    return dir;
+}
+#else
 // SDL's per-user folder; needs no video, so it is safe on a machine without a display.
 std::string DefaultDataDir() {
     char* p = SDL_GetPrefPath("nubra", "nubra");
@@ -152,10 +174,14 @@ std::string DefaultDataDir() {
     SDL_free(p);
     return dir;
 }
+#endif
 
 // Without a display SDL would fall back to a driver that shows nothing, and the game would run unseen.
 // A driver asked for by name (SDL_VIDEODRIVER, for instance kmsdrm on a console) is the player's choice.
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page is the display
+#endif
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* s = std::getenv(v);
         if (s && *s) return true;
@@ -224,6 +250,11 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
         if (opt.width > 0) return std::make_unique<HeadlessBackend>(opt.width, opt.height);
         return std::make_unique<HeadlessBackend>();
     }
+#ifdef __EMSCRIPTEN__
+    auto web = std::make_unique<WebBackend>();
+    if (!web->ok()) return nullptr;
+    return web;
+#else
     SdlBackend::Config config;
     config.offscreen = !opt.screenshot.empty();
     config.printFirstFrame = opt.printFirstFrame;
@@ -236,19 +267,67 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     if (!sdl->ok()) return nullptr;
     sdl->SetIcon(Art::AppIcon(128));
     return sdl;
+#endif
 }
 // A second copy on the same data folder says so and touches nothing.
 void TellAlreadyRunning(bool hasWindow) {
     const char* text = DataDirLock::kBusyMessage;
+#ifndef __EMSCRIPTEN__
     if (hasWindow && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nubra", text, nullptr) == 0) return;
+#endif
     std::fprintf(stderr, "nubra: %s\n", text);
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's frames: one RunFrame per animation frame. Storage is mirrored after every frame that wrote
+// the preferences (RunFrame does that) and now and then for the other files of the data folder. Scene and
+// backend live as long as the page. An auto-played page (?autoplay) plays on its own, for measuring.
+void RunInPage(std::unique_ptr<Backend> owned, const CommandLine::Options& opt) {
+    auto* web = static_cast<WebBackend*>(owned.release());
+    auto* scene = new Scene;
+    if (opt.autoplay) BuildAutoPlayScene(*scene);
+    else scene->Build(BuildStartScene);
+    long frames = 0;
+    const int steps = opt.autoplay ? (int)opt.timeScale : 1;
+    web->RunAnimationFrames([web, scene, frames, steps]() mutable {
+        FrameResult r = RunFrame(*web, *scene, steps);
+        // A page cannot close itself: leaving the game is going back from the page.
+        if (r.quit) {
+            Application::ResetQuit();
+            Prefs::Save();
+            web->SyncStorage();
+            web->LeavePage();
+        }
+        if (++frames % 30 == 0) web->SyncStorage();
+        web->KeepAwake(!r.background && Quelm_MainState::state == Quelm_MainState::State::Ingame);
+        return true;
+    });
+}
+#endif
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page's tests read of the running game, as JSON: global state, play type, score, best score.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nubra_probe() {
+    static std::string out;
+    int score = -1, best = -1;
+    if (Quelm_MainCanvasUI* ui = Quelm_MainCanvasUI::Main(); ui && ui->inGameScript) {
+        score = ui->inGameScript->scoreInt;
+        best = ui->inGameScript->bestInt;
+    }
+    out = "{\"state\":" + std::to_string((int)Quelm_MainState::state) +
+          ",\"tutorial\":" + std::to_string(Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial ? 1 : 0) +
+          ",\"score\":" + std::to_string(score) + ",\"best\":" + std::to_string(best) + "}";
+    return out.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     // First of all, so that a signal during start-up already takes the close path.
     QuitSignals::Install();
+#ifndef __EMSCRIPTEN__
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#endif
     CommandLine::Options opt;
     std::string err = CommandLine::Parse(argc, argv, opt);
     if (!err.empty()) {
@@ -267,10 +346,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
         return 1;
     }
+#ifndef __EMSCRIPTEN__  // the page draws text in the browser's fonts
     if (!opt.headless && !FindFonts().any()) {
         std::fprintf(stderr, "nubra: %s\n", NoFontMessage());
         return 1;
     }
+#endif
     // A screenshot run has no window to close; an auto-played one ends with its games.
     if (!opt.screenshot.empty() && opt.frames == 0 && !(opt.autoplay && opt.games > 0)) opt.frames = kScreenshotFrames;
 
@@ -291,6 +372,9 @@ int main(int argc, char** argv) {
         }
     }
     Application::SetPersistentDataPath(dir);
+#ifdef __EMSCRIPTEN__
+    GameFiles::SetDir("/share/nubra");  // the game's own files are built into the page (see cmake/Web.cmake)
+#endif
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir);
     LoadSettings();
@@ -309,6 +393,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     BindBackend(backend.get());
+#ifdef __EMSCRIPTEN__
+    if (!opt.headless) {
+        RunInPage(std::move(backend), opt);
+        return 0;  // the page runs on; nothing here is torn down
+    }
+#endif
     int code = 0;
     {
         Scene scene;

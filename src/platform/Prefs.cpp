@@ -334,8 +334,9 @@ std::string MoveAside(const std::string& path, std::string& err) {
             return aside;
         }
         if (errno == EEXIST) continue;
-        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
-            // A file system without hard links: rename, after checking the name is free.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+            // A file system without hard links (the browser build's in-memory one says EMLINK): rename,
+            // after checking the name is free.
             struct stat st {};
             if (::lstat(aside.c_str(), &st) == 0) continue;
             if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;

@@ -16,6 +16,12 @@ void Routine::promise_type::unhandled_exception() {
     std::terminate();
 }
 
+void Routine::promise_type::ResumeContinuation(std::coroutine_handle<promise_type> h) noexcept {
+    // The finished frame may be destroyed by the resumed routine: h is not touched afterwards.
+    auto c = h.promise().continuation;
+    if (c) c.resume();
+}
+
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Routine::Wait::Frame;

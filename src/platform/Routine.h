@@ -24,16 +24,15 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto c = h.promise().continuation;
-                if (c) return c;
-                return std::noop_coroutine();
-            }
+            // Resumes the awaiting routine from a function defined out of line: returning its handle
+            // here would make a must-tail call, which WebAssembly without tail calls cannot compile.
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept { ResumeContinuation(h); }
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void ResumeContinuation(std::coroutine_handle<promise_type> h) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

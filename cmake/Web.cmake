@@ -1,0 +1,79 @@
+# The browser build (emscripten, see scripts/web.sh): the engine layer with the headless and web backends,
+# and the game. No SDL, curl, GoogleTest or benchmark: the page is the whole product, and node runs the
+# same nubra.js for the auto-play check.
+#
+# Outputs in the build folder: nubra.js + nubra.wasm, the page (index.html, manifest.webmanifest, sw.js,
+# icons) and nothing else, so the folder can be served as it stands.
+
+# Exceptions on: preferences, saved games and remote JSON are read by code that catches a parser's error
+# and falls back; without exception support a throw aborts the page instead (a blank screen).
+option(NUBRA_WEB_EXCEPTIONS "Build the page with C++ exceptions" ON)
+
+# The one JSON library is header-only: only its folder goes on the include path, never all of /usr/include.
+find_path(NUBRA_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+set(NUBRA_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${NUBRA_WEB_INCLUDE})
+file(CREATE_LINK ${NUBRA_JSON_DIR}/nlohmann ${NUBRA_WEB_INCLUDE}/nlohmann SYMBOLIC)
+
+# The link step's JS optimiser needs acorn, which Debian installs where the system node does not look.
+set(NUBRA_NODE_PATH "/usr/share/nodejs" CACHE PATH "Folder with node's acorn module (link step)")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${NUBRA_NODE_PATH})
+
+set(web_opt -O2)  # -Oz is several times slower for a few per cent of size
+set(web_eh)
+if(NUBRA_WEB_EXCEPTIONS)
+  set(web_eh -fexceptions)
+endif()
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-deprecated-experimental-coroutine -Wno-unused-private-field
+                    ${web_opt} ${web_eh})
+include_directories(SYSTEM src/platform/web/shim ${NUBRA_WEB_INCLUDE})
+
+file(GLOB WEB_ENGINE_SRC CONFIGURE_DEPENDS src/platform/*.cpp src/platform/headless/*.cpp src/platform/web/*.cpp
+  src/platform/sdk/*.cpp)
+# The browser has its own web client (WebHttpClient.cpp).
+list(FILTER WEB_ENGINE_SRC EXCLUDE REGEX "/Curl[^/]*$")
+add_library(nubra_engine STATIC ${WEB_ENGINE_SRC})
+target_include_directories(nubra_engine PUBLIC src)
+
+file(GLOB_RECURSE WEB_GAME_SRC CONFIGURE_DEPENDS
+  src/core/*.cpp src/shell/*.cpp src/presentation/*.cpp src/services/*.cpp src/content/*.cpp)
+add_library(nubra_game STATIC ${WEB_GAME_SRC})
+target_link_libraries(nubra_game PUBLIC nubra_engine)
+
+set(web_lib ${CMAKE_SOURCE_DIR}/src/platform/web/nubra_web.js)
+add_executable(nubra src/main.cpp)
+target_link_libraries(nubra PRIVATE nubra_game)
+target_compile_definitions(nubra PRIVATE NUBRA_VERSION="${PROJECT_VERSION}")
+set_target_properties(nubra PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                      LINK_DEPENDS "${web_lib};${CMAKE_SOURCE_DIR}/data/settings.json")
+target_link_options(nubra PRIVATE ${web_opt} ${web_eh}
+  -sENVIRONMENT=web,node       # node runs the same file for headless auto-play
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sEXIT_RUNTIME=0             # the page keeps running after main() has set up its frames
+  -sNODEJS_CATCH_EXIT=0
+  -sNODEJS_CATCH_REJECTION=0
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
+  --embed-file ${CMAKE_SOURCE_DIR}/data@/share/nubra  # the game's own files (settings, privacy page)
+  --js-library ${web_lib})
+
+# The page around it, copied next to nubra.js; the service worker gets the build's fingerprint so that
+# a new build replaces the cached one on the next visit.
+file(GLOB WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(TARGET nubra POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+  # The privacy page the game opens when no address is configured, served next to the page.
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/privacy.html ${CMAKE_BINARY_DIR}/privacy.html
+  VERBATIM)
+
+# The page's icons, drawn by the game's own art code at build time (node runs the tool).
+add_executable(web_icons tools/web_icons.cpp)
+target_link_libraries(web_icons PRIVATE nubra_game)
+target_link_options(web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+set_target_properties(web_icons PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+find_program(NUBRA_NODE node REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+  COMMAND ${NUBRA_NODE} --no-experimental-fetch $<TARGET_FILE:web_icons> ${CMAKE_BINARY_DIR}
+  DEPENDS web_icons
+  COMMENT "Drawing the page's icons")
+add_custom_target(web_icon_files ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)

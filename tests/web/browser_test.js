@@ -1,0 +1,393 @@
+// The page in a real browser: Debian's Chromium driven by puppeteer-core, the build served on 127.0.0.1.
+//   node browser_test.js BUILD_DIR SHOT_DIR
+// Checks, on a phone-sized touch screen: the loading screen shows, a touch drag places a piece and
+// scores, a reload keeps the score and the running game, offline reload still plays, pause and resume,
+// a lost WebGL context comes back, damaged or refused storage, no page errors. Writes screenshots for a
+// person to look at and prints the figures (download size, frame rate during auto-play).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require('puppeteer-core');
+
+const BUILD = path.resolve(process.argv[2] || 'build-web');
+const SHOTS = path.resolve(process.argv[3] || path.join(BUILD, 'screenshots'));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const TABLET = {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const TABLET_LANDSCAPE = {width: 1180, height: 820, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+
+// Game states as the probe reports them.
+const INGAME = 1, GAMEOVER = 2, PAUSE = 3, MOREAPP = 5;
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what + (detail !== undefined ? ' (' + detail + ')' : ''));
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- A static server of the build that records what was asked for.
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+               '.webmanifest': 'application/manifest+json', '.json': 'application/json'};
+const served = new Set();
+function serve() {
+  const server = http.createServer((req, res) => {
+    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (p.endsWith('/')) p += 'index.html';
+    const file = path.join(BUILD, path.normalize(p));
+    if (!file.startsWith(BUILD + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    served.add(path.relative(BUILD, file));
+    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- The page
+async function launch() {
+  // puppeteer adds --headless itself (headless: true); the rest are asked for here.
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--mute-audio',
+                // WebGL without a GPU: Chromium asks for this switch before it draws in software.
+                '--enable-unsafe-swiftshader',
+                '--user-data-dir=' + fs.mkdtempSync(path.join(os.tmpdir(), 'nubra-chromium-'))];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: CHROMIUM, headless: true, args, protocolTimeout: 120000});
+}
+
+// Watches a page: page errors, console lines.
+function watch(page, name) {
+  const w = {errors: [], lines: []};
+  page.on('pageerror', (e) => w.errors.push(String(e && e.message || e)));
+  page.on('console', (m) => w.lines.push(m.type() + ': ' + m.text()));
+  page.on('error', (e) => w.errors.push('crash: ' + e));
+  w.name = name;
+  return w;
+}
+
+async function probe(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module._nubra_probe) return null;
+    return JSON.parse(Module.UTF8ToString(Module._nubra_probe()));
+  });
+}
+
+async function waitFor(page, what, fn, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const p = await probe(page).catch(() => null);
+    if (p && fn(p)) return p;
+    if (Date.now() > end) {
+      check(false, what, 'last probe ' + JSON.stringify(p));
+      return p;
+    }
+    await sleep(100);
+  }
+}
+
+async function shot(page, name) {
+  fs.mkdirSync(SHOTS, {recursive: true});
+  const file = path.join(SHOTS, name + '.png');
+  await page.screenshot({path: file});
+  return fs.statSync(file).size;
+}
+
+// A finger from (x0, y0) to (x1, y1) in CSS pixels, in small steps over about a third of a second.
+async function drag(page, x0, y0, x1, y1) {
+  await page.touchscreen.touchStart(x0, y0);
+  await sleep(80);
+  const steps = 12;
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    await sleep(25);
+  }
+  await sleep(120);
+  await page.touchscreen.touchEnd();
+  await sleep(900);  // the cells drop into place and the score counts up
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+  await sleep(700);
+}
+
+// A start may show the cross-promotion pop-up first; its button goes on to the game.
+async function intoGame(page, vp, what) {
+  const p = await waitFor(page, what, (q) => q.state === INGAME || q.state === MOREAPP, 20000);
+  if (!p || p.state !== MOREAPP) return p;
+  await sleep(800);
+  await tap(page, vp.width * 0.5, vp.height * 0.624);
+  return waitFor(page, what + ' (after the pop-up)', (q) => q.state === INGAME, 5000);
+}
+
+// Positions on a portrait phone, as fractions of the viewport: the board's centre place, the middle
+// tray slot and the pause button; a finger holds a piece 2.2 places above itself, a place being a tenth
+// of the width (the board's nine columns and its margin fill the width).
+function phoneSpots(vp) {
+  const unit = vp.width / 10;
+  return {
+    tray: {x: vp.width * 0.5, y: vp.height * 0.776},
+    centre: {x: vp.width * 0.5, y: vp.height * 0.516 + 2.2 * unit},
+    pause: {x: vp.width * 0.895, y: vp.height * 0.05},
+  };
+}
+
+async function phoneRun(browser, base) {
+  const page = await browser.newPage();
+  const w = watch(page, 'phone');
+  await page.setViewport(PHONE);
+  const spots = phoneSpots(PHONE);
+
+  // First visit on a slow line: the loading screen is what the player sees first.
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 {offline: false, latency: 150, downloadThroughput: 400 * 1024, uploadThroughput: 100 * 1024});
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  const loading = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display !== 'none');
+  check(loading, 'the loading screen shows while the game downloads');
+  await shot(page, 'phone-01-loading');
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+
+  const first = await waitFor(page, 'the tutorial starts', (p) => p.state === INGAME && p.tutorial === 1);
+  check(first && first.tutorial === 1, 'a first visit starts with the tutorial');
+  if (process.env.NUBRA_DEBUG) console.log(w.lines.join('\n'), w.errors);
+  await page.waitForFunction(() => document.documentElement.classList.contains('nubra-running'), {timeout: 10000});
+  await sleep(1500);  // the board comes in
+  await shot(page, 'phone-02-tutorial');
+
+  // The tutorial's first move: its piece into the glowing gap of the middle column.
+  await drag(page, spots.tray.x, spots.tray.y, spots.centre.x, spots.centre.y);
+  let p = await waitFor(page, 'the tutorial move scores', (q) => q.score > 0, 5000);
+  check(p && p.score > 0, 'a touch drag places the tutorial piece and scores', p && 'score ' + p.score);
+  await shot(page, 'phone-03-tutorial-placed');
+
+  // The rest of the lesson is skipped with its button; a normal game follows.
+  await tap(page, PHONE.width * 0.83, PHONE.height * 0.96);
+  p = await waitFor(page, 'a normal game after the tutorial', (q) => q.state === INGAME && q.tutorial === 0, 10000);
+  await sleep(1500);
+  await shot(page, 'phone-04-game');
+  const before = p ? p.score : -1;
+  await drag(page, spots.tray.x, spots.tray.y, spots.centre.x, spots.centre.y);
+  p = await waitFor(page, 'the first move of a game scores', (q) => q.score > before, 5000);
+  const score = p ? p.score : -1;
+  check(score > before && score > 0, 'a touch drag places a piece on the board and scores', 'score ' + score);
+  await shot(page, 'phone-05-placed');
+
+  // Pause and back.
+  await tap(page, spots.pause.x, spots.pause.y);
+  p = await waitFor(page, 'the pause button pauses', (q) => q.state === PAUSE, 5000);
+  await sleep(600);
+  await shot(page, 'phone-06-pause');
+  await page.keyboard.press('Escape');  // the back key closes the pause panel
+  p = await waitFor(page, 'back resumes the game', (q) => q.state === INGAME, 5000);
+  await sleep(800);
+
+  // A reload keeps the running game and its score.
+  await page.reload({waitUntil: 'domcontentloaded'});
+  p = await intoGame(page, PHONE, 'the game comes back after a reload');
+  check(p && p.score === score && p.tutorial === 0, 'a reload keeps the score and the running game',
+        p && 'score ' + p.score + ', was ' + score);
+  await sleep(1000);
+  await shot(page, 'phone-07-reloaded');
+
+  // Offline: the service worker serves the page, and the game plays on.
+  const controlled = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    return !!reg.active;
+  });
+  check(controlled, 'a service worker is active');
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: 'domcontentloaded'});
+  p = await intoGame(page, PHONE, 'the game starts offline');
+  check(p && p.score === score, 'offline, a reload still has the game', p && 'score ' + p.score);
+  await sleep(1500);
+  const offlineBefore = p ? p.score : -1;
+  // Somewhere on the board a tray piece still fits: each slot's piece, above its slot, at three heights.
+  for (const sx of [0.5, 0.2, 0.8]) {
+    for (const dy of [0, -3, 3]) {
+      await drag(page, PHONE.width * sx, spots.tray.y, PHONE.width * sx, spots.centre.y + dy * PHONE.width / 10);
+      const q = await probe(page);
+      if (q && q.score > offlineBefore) break;
+    }
+    const q = await probe(page);
+    if (q && q.score > offlineBefore) break;
+  }
+  p = await probe(page);
+  check(p && p.score > offlineBefore, 'offline, a move still scores', p && 'score ' + p.score);
+  await shot(page, 'phone-08-offline');
+  await page.setOfflineMode(false);
+
+  // A lost WebGL context (phones drop it in the background) comes back with every texture.
+  const sizeBefore = await shot(page, 'phone-09-before-context-loss');
+  const lost = await page.evaluate(async () => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    const ext = gl && gl.getExtension('WEBGL_lose_context');
+    if (!ext) return false;
+    ext.loseContext();
+    await new Promise((r) => setTimeout(r, 400));
+    ext.restoreContext();
+    await new Promise((r) => setTimeout(r, 1200));
+    return true;
+  });
+  const sizeAfter = await shot(page, 'phone-10-after-context-loss');
+  check(lost && w.lines.some((l) => l.includes('textures uploaded again')) && sizeAfter > sizeBefore * 0.6,
+        'a lost WebGL context is restored and the picture drawn again', 'screenshot ' + sizeAfter + ' vs ' + sizeBefore + ' bytes');
+  p = await probe(page);
+  check(p && p.state === INGAME, 'the game runs on after the context came back');
+
+  check(w.errors.length === 0, 'no page errors on the phone', w.errors.join(' | '));
+  await page.close();
+}
+
+// A damaged saved state: moved aside under another key, defaults, one console line, no blank page.
+async function damagedStorage(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'damaged');
+  await page.setViewport(PHONE);
+  await page.goto(base + 'manifest.webmanifest');  // the origin, without the game running yet
+  await page.evaluate(() => localStorage.setItem('nubra/prefs.json', '{"best": 12, "timeplay'));
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  const p = await waitFor(page, 'the game starts on damaged storage', (q) => q.state === INGAME, 20000);
+  await sleep(500);
+  const keys = await page.evaluate(() => Object.keys(localStorage));
+  const aside = keys.filter((k) => k.startsWith('nubra/prefs.json.corrupt'));
+  const kept = aside.length ? await page.evaluate((k) => localStorage.getItem(k), aside[0]) : '';
+  check(p && p.state === INGAME && p.tutorial === 1, 'damaged storage: the game starts from defaults');
+  check(aside.length === 1 && kept === '{"best": 12, "timeplay', 'damaged storage: kept under another key', aside.join(','));
+  const said = w.lines.filter((l) => l.includes('damaged'));
+  check(said.length === 1, 'damaged storage: one console line', said.join(' | '));
+  check(w.errors.length === 0, 'damaged storage: no page errors', w.errors.join(' | '));
+  await shot(page, 'phone-11-damaged-storage');
+  await ctx.close();
+}
+
+// Storage that refuses every write (full, or blocked in a private window): the game plays on and says
+// so once.
+async function refusedStorage(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'refused');
+  await page.setViewport(PHONE);
+  await page.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  let p = await waitFor(page, 'the game starts with refused storage', (q) => q.state === INGAME, 20000);
+  await sleep(1500);
+  const spots = phoneSpots(PHONE);
+  await drag(page, spots.tray.x, spots.tray.y, spots.centre.x, spots.centre.y);
+  p = await probe(page);
+  check(p && p.score > 0, 'refused storage: the game plays on', p && 'score ' + p.score);
+  await shot(page, 'phone-12-refused-storage');
+  const toasts = await page.evaluate(() => window.__nubraToasts || document.querySelectorAll('.nubra-toast').length);
+  check(toasts === 1, 'refused storage: the player is told once', toasts + ' notes');
+  check(w.errors.length === 0, 'refused storage: no page errors', w.errors.join(' | '));
+  await ctx.close();
+}
+
+// Tablet sizes, for a person to look at.
+async function tablet(browser, base) {
+  for (const [vp, name] of [[TABLET, 'tablet-portrait'], [TABLET_LANDSCAPE, 'tablet-landscape']]) {
+    const ctx = await browser.createBrowserContext();
+    const page = await ctx.newPage();
+    const w = watch(page, name);
+    await page.setViewport(vp);
+    await page.goto(base, {waitUntil: 'domcontentloaded'});
+    await waitFor(page, name + ': the game starts', (q) => q.state === INGAME, 20000);
+    await sleep(2000);
+    await shot(page, name);
+    check(w.errors.length === 0, name + ': no page errors', w.errors.join(' | '));
+    await ctx.close();
+  }
+}
+
+// Auto-play in the page: frame rate and the longest frame, printed (at the phone's two pixels per CSS
+// pixel, and at one: software WebGL is bound by the pixels it fills); and a game over for the pictures.
+async function autoplay(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'autoplay');
+  for (const dpr of [2, 1]) {
+    await page.setViewport(Object.assign({}, PHONE, {deviceScaleFactor: dpr}));
+    await page.goto(base + '?autoplay&seed=1', {waitUntil: 'domcontentloaded'});
+    await waitFor(page, 'auto-play starts', (q) => q.state === INGAME, 20000);
+    await sleep(1000);
+    const m = await page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      const end = performance.now() + 3000;
+      function f(t) {
+        times.push(t);
+        if (t < end) requestAnimationFrame(f);
+        else resolve(times);
+      }
+      requestAnimationFrame(f);
+    }));
+    let longest = 0;
+    for (let i = 1; i < m.length; i++) longest = Math.max(longest, m[i] - m[i - 1]);
+    const fps = (m.length - 1) / ((m[m.length - 1] - m[0]) / 1000);
+    console.log('bench: headless Chromium (software WebGL) auto-play at 390x844 x' + dpr + ': ' + fps.toFixed(1) +
+                ' fps, longest frame ' + longest.toFixed(1) + ' ms');
+  }
+  await shot(page, 'phone-13-autoplay');
+  await ctx.close();
+
+  // Faster, until a game is over: the game-over screen and its try-again.
+  const ctx2 = await browser.createBrowserContext();
+  const page2 = await ctx2.newPage();
+  const w2 = watch(page2, 'game over');
+  await page2.setViewport(PHONE);
+  await page2.goto(base + '?autoplay&seed=1&speed=20', {waitUntil: 'domcontentloaded'});
+  const over = await waitFor(page2, 'an auto-played game ends', (q) => q.state === GAMEOVER, 60000);
+  if (over && over.state === GAMEOVER) {
+    await sleep(150);
+    await shot(page2, 'phone-14-game-over');
+    const again = await waitFor(page2, 'auto-play tries again', (q) => q.state === INGAME, 30000);
+    check(again && again.state === INGAME, 'game over, then try again starts a new game');
+  }
+  check(w.errors.length === 0 && w2.errors.length === 0, 'auto-play: no page errors', w.errors.concat(w2.errors).join(' | '));
+  await ctx2.close();
+}
+
+function downloadSize() {
+  let total = 0;
+  const parts = [];
+  for (const f of [...served].sort()) {
+    const data = fs.readFileSync(path.join(BUILD, f));
+    const b = zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
+    total += b;
+    parts.push(f + ' ' + (b / 1024).toFixed(1));
+  }
+  console.log('bench: download, brotli, everything the page loads: ' + (total / 1024).toFixed(1) +
+              ' KB (at most 400, goal 250): ' + parts.join(', '));
+}
+
+(async () => {
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await launch();
+  try {
+    await phoneRun(browser, base);
+    downloadSize();
+    await damagedStorage(browser, base);
+    await refusedStorage(browser, base);
+    await tablet(browser, base);
+    await autoplay(browser, base);
+  } catch (e) {
+    check(false, 'the browser test ran to its end', e && e.stack || e);
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+  }
+  console.log('screenshots in ' + SHOTS);
+  console.log(failures ? failures + ' browser check(s) failed' : 'all browser checks passed');
+  process.exit(failures ? 1 : 0);
+})();

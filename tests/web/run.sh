@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The browser build's checks, run by scripts/test.sh after the native build:
+#   1. the web build compiles (so library features outside the set both toolchains share fail here);
+#   2. node runs its headless auto-play and prints exactly the lines of the native build;
+#   3. the page in Debian's Chromium (browser_test.js), with screenshots in build-web/screenshots;
+# and prints the figures: auto-play speed under node against native, download size, frame rate.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+
+# Chromium and npm (for puppeteer-core), from Debian when the machine has none.
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web tests: installing ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+echo "== web build"
+log=$(mktemp)
+if ! bash scripts/web.sh >"$log" 2>&1; then
+  cat "$log"
+  echo "FAIL the web build does not compile"
+  exit 1
+fi
+rm -f "$log"
+echo "ok   the web build compiles"
+
+echo "== auto-play under node against native"
+args=(--headless --autoplay --games 3 --seed 1)
+t0=$(date +%s%N)
+native=$(./build/nubra "${args[@]}")
+t1=$(date +%s%N)
+# (node runs without fetch, so the remote configuration reports its web client missing on stderr)
+web=$(node --no-experimental-fetch build-web/nubra.js "${args[@]}" 2>/dev/null)
+t2=$(date +%s%N)
+if [ "$native" != "$web" ]; then
+  echo "FAIL node's auto-play differs from native"
+  diff <(echo "$native") <(echo "$web") || true
+  exit 1
+fi
+echo "ok   node's auto-play prints the native lines ($(echo "$web" | tail -1))"
+awk -v n=$((t1 - t0)) -v w=$((t2 - t1)) 'BEGIN { printf "bench: auto-play 3 games seed 1: native %.2f s, node %.2f s (%.1fx native)\n", n/1e9, w/1e9, w/n }'
+
+echo "== the page in Chromium"
+cd tests/web
+if [ ! -d node_modules ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+fi
+PUPPETEER_SKIP_DOWNLOAD=1 node browser_test.js "$root/build-web" "$root/build-web/screenshots"

@@ -1,0 +1,65 @@
+// Build-time tool of the browser build, run by node: writes the page's icons, drawn by the game's art.
+//   node web_icons.js OUTDIR  ->  OUTDIR/icon-192.png, OUTDIR/icon-512.png
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "content/AppIcon.h"
+
+// PNG from RGBA rows through node's zlib: the only compressor this build has at hand.
+EM_JS(int, write_png, (const char* path, int w, int h, const void* rgba), {
+    try {
+        const fs = require('fs'), zlib = require('zlib');
+        const src = HEAPU8.subarray(rgba, rgba + w * h * 4);
+        const raw = Buffer.alloc((w * 4 + 1) * h);
+        for (let y = 0; y < h; y++) {
+            raw[y * (w * 4 + 1)] = 0;  // filter: none
+            raw.set(src.subarray(y * w * 4, (y + 1) * w * 4), y * (w * 4 + 1) + 1);
+        }
+        const table = new Int32Array(256);
+        for (let n = 0; n < 256; n++) {
+            let c = n;
+            for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+            table[n] = c;
+        }
+        const crc = (buf) => {
+            let c = -1;
+            for (let i = 0; i < buf.length; i++) c = table[(c ^ buf[i]) & 255] ^ (c >>> 8);
+            return (c ^ -1) >>> 0;
+        };
+        const chunk = (type, data) => {
+            const len = Buffer.alloc(4), sum = Buffer.alloc(4), td = Buffer.concat([Buffer.from(type), data]);
+            len.writeUInt32BE(data.length);
+            sum.writeUInt32BE(crc(td));
+            return Buffer.concat([len, td, sum]);
+        };
+        const head = Buffer.alloc(13);
+        head.writeUInt32BE(w, 0);
+        head.writeUInt32BE(h, 4);
+        head[8] = 8;  // bits per channel
+        head[9] = 6;  // RGBA
+        const png = Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', head),
+                                   chunk('IDAT', zlib.deflateSync(raw, {level: 9})), chunk('IEND', Buffer.alloc(0))]);
+        fs.writeFileSync(UTF8ToString(path), png);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    for (int size : {192, 512}) {
+        Texture icon = Art::AppIcon(size);
+        std::string file = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
+        if (!write_png(file.c_str(), icon.width, icon.height, icon.pixels.data())) {
+            std::fprintf(stderr, "web_icons: cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
