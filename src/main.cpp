@@ -20,6 +20,8 @@
 #include <variant>
 
 #include "content/AppIcon.h"
+#include "content/GalleryScene.h"
+#include "presentation/FPSDisplay.h"
 #include "content/LoadingScene.h"
 #include "content/MainScene.h"
 #include "platform/AdNetworks.h"
@@ -358,7 +360,7 @@ int main(int argc, char** argv) {
     std::string tempDir;
     // Warnings and errors reach stderr; the diagnostic lines only when asked for (stdout carries auto-played games).
     if (opt.verbose) Log::SetEchoLevel(Log::Level::Info);
-    if ((opt.autoplay || opt.headless) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
+    if ((opt.autoplay || opt.headless || opt.gallery) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
     std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
     if (opt.printConfig) return PrintConfig(dir, opt);
     if (!dir.empty()) {
@@ -381,6 +383,7 @@ int main(int argc, char** argv) {
     SdkConfig services = SdkConfigFromSettings(dir, opt.remoteConfig);
     services.noAnalytics = opt.noAnalytics;
     InstallSdkServices(services);
+    FPSDisplay::showAtStart = opt.showFps;
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();
     Random::InitState(seed);
     if (!opt.seed) Log::Info("random seed " + std::to_string(seed) + " (repeat the run with --seed)");
@@ -405,6 +408,9 @@ int main(int argc, char** argv) {
         if (opt.autoplay) {
             AutoPlay* autoPlay = BuildAutoPlayScene(scene);
             RunAutoPlay(*backend, scene, *autoPlay, opt, !opt.headless && opt.screenshot.empty());
+        } else if (opt.gallery) {
+            scene.Build(BuildGalleryScene);
+            RunFrames(*backend, scene, opt.frames);
         } else {
             scene.Build(BuildStartScene);
             RunFrames(*backend, scene, opt.frames);

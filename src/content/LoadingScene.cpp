@@ -1,6 +1,7 @@
 #include "content/LoadingScene.h"
 
 #include "content/Art.h"
+#include "content/Backdrop.h"
 #include "content/ServiceObjects.h"
 #include "platform/Graphics.h"
 #include "platform/Scene.h"
@@ -30,9 +31,8 @@ void BuildLoadingScene(Scene& s) {
     canvasGo->AddComponent<CanvasExpand>();
     Transform* t = &canvasGo->transform;
 
-    Image* back = UI::CreateImage(s, "Backdrop", t, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256));
-    back->gameObject->rect()->Fill();
-    back->raycastTarget = false;
+    BuildBackdrop(s, -100);
+    AddFrameTimeOverlay(s);
 
     // The mark: five blocks in an L, the word, a line under it.
     const Vector2 cells[] = {{-1, 0.5f}, {0, 0.5f}, {1, 0.5f}, {1, 1.5f}, {-1, -0.5f}};

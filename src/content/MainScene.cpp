@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Art.h"
+#include "content/Backdrop.h"
 #include "content/PattemCatalogue.h"
 #include "content/ScreensUI.h"
 #include "content/ServiceObjects.h"
@@ -130,11 +131,7 @@ Camera* BuildCamera(Scene& s) {
     cam->backgroundColor = Art::Theme::BackgroundBottom;
     // Sized to the view, it shows the middle of the screen gradient that a 9:16 view always showed.
     const float shown = 2 * kReferenceCameraSize / kBackdropSpan, from = 0.5f - shown / 2;
-    Color top = Mathf::Lerp(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, from);
-    Color bottom = Mathf::Lerp(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, from + shown);
-    SpriteRenderer* back = AddSprite(s, "Backdrop", Art::Gradient(top, bottom, 256), {kBoardCentre, kCameraY, 0},
-                                     LayerBackdrop);
-    back->gameObject->AddComponent<FitToView>();
+    BuildBackdrop(s, LayerBackdrop, from, from + shown)->transform.localPosition = {kBoardCentre, kCameraY, 0};
     return cam;
 }
 
@@ -326,6 +323,7 @@ void BuildMainScene(Scene& s) {
     reg->helpCtr = help;
     reg->screenCtr = screen;
     reg->tutorial = tutorial;
+    AddFrameTimeOverlay(s);
 }
 
 void RegisterMainScene() { Scene::RegisterScene("MainScene", BuildMainScene); }

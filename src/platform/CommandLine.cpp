@@ -112,6 +112,10 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
         {"--no-analytics", nullptr, "record and send no analytics events during this run", Flag(&Options::noAnalytics)},
         {"--ads", "MODE", "ads for this run: off (none, the default), test (test ads), fail (every load fails), slow",
          AdsMode()},
+        {"--gallery", nullptr, "show the component gallery: every effect, widget and animator, labelled",
+         Flag(&Options::gallery)},
+        {"--show-fps", nullptr, "show the frame-time overlay from the start (F3 shows and hides it)",
+         Flag(&Options::showFps)},
     };
     return table;
 }

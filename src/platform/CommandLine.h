@@ -27,6 +27,8 @@ public:
         bool printConfig = false;      // fetch once, print every remote value, exit
         bool noAnalytics = false;      // nothing is recorded or sent during this run
         std::string ads;               // ad networks' mode for this run (off, test, fail, slow); empty = the setting
+        bool gallery = false;          // the component gallery instead of the game
+        bool showFps = false;          // the frame-time overlay from the start (F3 toggles it)
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

@@ -52,7 +52,7 @@ private:
 // Base of what the world draws; sorted by sortingOrder, then creation order.
 class Renderer : public Component {
 public:
-    enum class Kind { Sprite, Mesh, Text };
+    enum class Kind { Sprite, Mesh, Text, Line };
     explicit Renderer(Kind k) : kind(k) {}
     const Kind kind;
     int sortingOrder = 0;
@@ -83,8 +83,23 @@ struct Material {
     }
 };
 
-// A quad mesh with a colour per vertex (bottom-left, bottom-right, top-right, top-left), optionally
-// textured. The material's "_Color" and "_alpha" (default 1) multiply it.
+// A triangle mesh in its object's local x-y plane (z is ignored). colors is empty (every vertex white)
+// or holds one colour per vertex; triangles lists three vertex indices per triangle.
+struct Mesh {
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+};
+
+// Holds the mesh its object's MeshRenderer draws; shared, so a template's copies may reuse one mesh.
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+};
+
+// Draws its object's MeshFilter mesh when there is one with triangles; otherwise a quad of size and
+// pivot with a colour per vertex (bottom-left, bottom-right, top-right, top-left), optionally textured.
+// The material's "_Color" and "_alpha" (default 1) multiply either.
 class MeshRenderer : public Renderer {
 public:
     MeshRenderer() : Renderer(Kind::Mesh) {}
@@ -93,6 +108,25 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Color vertexColors[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
     Sprite* sprite = nullptr;
+};
+
+// A polyline of positionCount points (world points, or the object's local points when useWorldSpace is
+// false), drawn as segments whose width and colour run from the start values to the end values.
+class LineRenderer : public Renderer {
+public:
+    LineRenderer() : Renderer(Kind::Line) {}
+    bool useWorldSpace = true;
+    float startWidth = 0.1f, endWidth = 0.1f;
+    Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
+    int positionCount() const { return (int)positions_.size(); }
+    void SetPositionCount(int n) { positions_.resize(n < 0 ? 0 : (size_t)n); }
+    // Replaces every point; the count becomes pts' length (a longer list is drawn whole).
+    void SetPositions(const std::vector<Vector3>& pts) { positions_ = pts; }
+    void SetPosition(int i, Vector3 p) { if (i >= 0 && (size_t)i < positions_.size()) positions_[i] = p; }
+    Vector3 GetPosition(int i) const { return positions_.at((size_t)i); }
+
+private:
+    std::vector<Vector3> positions_;
 };
 
 // Text in the world, centred on its object unless told otherwise.

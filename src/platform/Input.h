@@ -1,5 +1,11 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Math.h"
+
+// Keys the game reads besides the back key (one bit each in FrameInput::keysDown).
+enum class Key : uint8_t { F3, Tab, Up, Down, Left, Right, Enter, Space, Digit1, Digit2, Digit3, Count };
+
 // What the backend saw during one frame. Screen coordinates are pixels, origin bottom-left, y up.
 struct FrameInput {
     bool pointerDown = false;   // pressed during this frame
@@ -8,6 +14,10 @@ struct FrameInput {
     Vector2 pointer;            // last known position
     bool back = false;          // back key (Escape) pressed this frame
     bool mouse = false;         // the pointer is a mouse, not a finger (as far as the backend knows)
+    uint32_t keysDown = 0;      // keys pressed during this frame, bit (1 << Key)
+    float wheel = 0;            // mouse-wheel steps this frame, up positive
+    void PressKey(Key k) { keysDown |= 1u << (unsigned)k; }
+    bool KeyDown(Key k) const { return (keysDown >> (unsigned)k) & 1u; }
 };
 
 // The game's view of input for the current frame (one pointer: mouse and touch are the same).
@@ -19,6 +29,8 @@ public:
     static Vector3 mousePosition() { return {s_frame.pointer.x, s_frame.pointer.y, 0}; }
     static bool GetBackKeyDown() { return s_frame.back; }
     static bool pointerIsMouse() { return s_frame.mouse; }
+    static bool GetKeyDown(Key k) { return s_frame.KeyDown(k); }
+    static float mouseWheel() { return s_frame.wheel; }
     static const FrameInput& Frame() { return s_frame; }
     static void SetFrame(const FrameInput& f) { s_frame = f; }  // engine side, once per frame
 

@@ -1,5 +1,6 @@
 // Transform hierarchy, activation and component attachment.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Assert.h"
 #include "platform/Object.h"
@@ -35,7 +36,11 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Affine2 Transform::LocalMatrix() const {
-    return Affine2::TRS({localPosition.x, localPosition.y}, localEulerAngles.z, {localScale.x, localScale.y});
+    // A turn about x or y is seen edge-on by the orthographic view: it narrows the object.
+    float sx = localScale.x, sy = localScale.y;
+    if (localEulerAngles.y != 0) sx *= std::cos(localEulerAngles.y * Mathf::PI / 180.f);
+    if (localEulerAngles.x != 0) sy *= std::cos(localEulerAngles.x * Mathf::PI / 180.f);
+    return Affine2::TRS({localPosition.x, localPosition.y}, localEulerAngles.z, {sx, sy});
 }
 Affine2 Transform::WorldMatrix() const {
     Affine2 m = LocalMatrix();

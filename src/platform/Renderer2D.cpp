@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Application.h"
+#include "platform/GUI.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
@@ -87,6 +88,29 @@ void Renderer2D::Build(DrawList& out) {
                 Color tint = mr->material.color;
                 tint.a *= mr->material.GetFloat("_alpha", 1.f);
                 if (tint.a <= 0) continue;
+                auto* filter = mr->gameObject->GetComponent<MeshFilter>();
+                if (filter && filter->mesh && !filter->mesh->triangles.empty()) {
+                    // Each triangle goes out as a quad whose last corner repeats its third.
+                    const Mesh& mesh = *filter->mesh;
+                    const size_t nv = mesh.vertices.size();
+                    const bool coloured = mesh.colors.size() == nv;
+                    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+                        int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
+                        if (i0 < 0 || i1 < 0 || i2 < 0 || (size_t)i0 >= nv || (size_t)i1 >= nv || (size_t)i2 >= nv) continue;
+                        DrawItem& it = Next(out, DrawItem::Kind::Quad);
+                        it.layer = r->sortingOrder;
+                        DrawQuad& q = it.quad;
+                        q.texture = nullptr;
+                        const int idx[4] = {i0, i1, i2, i2};
+                        for (int k = 0; k < 4; ++k) {
+                            const Vector3& p = mesh.vertices[(size_t)idx[k]];
+                            q.corner[k] = v.ToScreen(m.Apply({p.x, p.y}));
+                            q.uv[k] = {0, 0};
+                            q.color[k] = (coloured ? mesh.colors[(size_t)idx[k]] : Color{1, 1, 1, 1}) * tint;
+                        }
+                    }
+                    continue;
+                }
                 float l = -mr->pivot.x * mr->size.x, rr = l + mr->size.x;
                 float b = -mr->pivot.y * mr->size.y, t = b + mr->size.y;
                 DrawItem& it = Next(out, DrawItem::Kind::Quad);
@@ -103,6 +127,34 @@ void Renderer2D::Build(DrawList& out) {
                 q.color[1] = mr->vertexColors[2] * tint;
                 q.color[2] = mr->vertexColors[1] * tint;
                 q.color[3] = mr->vertexColors[0] * tint;
+            } else if (r->kind == Renderer::Kind::Line) {
+                auto* lr = static_cast<LineRenderer*>(r);
+                const int n = lr->positionCount();
+                for (int i = 0; i + 1 < n; ++i) {
+                    Vector3 a3 = lr->GetPosition(i), b3 = lr->GetPosition(i + 1);
+                    Vector2 a = lr->useWorldSpace ? a3.xy() : m.Apply(a3.xy());
+                    Vector2 b = lr->useWorldSpace ? b3.xy() : m.Apply(b3.xy());
+                    Vector2 d = b - a;
+                    float len = d.magnitude();
+                    if (len <= 0) continue;
+                    float f0 = (float)i / (float)(n - 1), f1 = (float)(i + 1) / (float)(n - 1);
+                    float w0 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, f0) * 0.5f;
+                    float w1 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, f1) * 0.5f;
+                    Color c0 = Mathf::Lerp(lr->startColor, lr->endColor, f0), c1 = Mathf::Lerp(lr->startColor, lr->endColor, f1);
+                    if (c0.a <= 0 && c1.a <= 0) continue;
+                    Vector2 nrm{-d.y / len, d.x / len};
+                    DrawItem& it = Next(out, DrawItem::Kind::Quad);
+                    it.layer = r->sortingOrder;
+                    DrawQuad& q = it.quad;
+                    q.texture = nullptr;
+                    q.corner[0] = v.ToScreen(a + nrm * w0);
+                    q.corner[1] = v.ToScreen(b + nrm * w1);
+                    q.corner[2] = v.ToScreen(b - nrm * w1);
+                    q.corner[3] = v.ToScreen(a - nrm * w0);
+                    for (auto& uv : q.uv) uv = {0, 0};
+                    q.color[0] = q.color[3] = c0;
+                    q.color[1] = q.color[2] = c1;
+                }
             } else {
                 auto* tm = static_cast<TextMesh*>(r);
                 if (tm->text.empty() || tm->color.a <= 0) continue;
@@ -128,6 +180,9 @@ void Renderer2D::Build(DrawList& out) {
         }
     }
     BuildUI(out);
+    uiPhase_ = true;
+    GUI::Draw(out, *this);
+    uiPhase_ = false;
     out.items.resize(used_);
 }
 

@@ -17,6 +17,7 @@ public:
     void Build(DrawList& out);
 
 private:
+    friend class GUI;
     void BuildUI(DrawList& out);
     void VisitUI(GameObject* go, const Affine2& parent, float alpha, DrawList& out, int canvasOrder);
     std::vector<Renderer*> renderers_;

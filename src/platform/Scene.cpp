@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/Assert.h"
+#include "platform/GUI.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -29,6 +30,7 @@ Scene::~Scene() {
     if (EventSystem::s_current == events_.get()) EventSystem::s_current = nullptr;
     Camera::ResetMain();
     Canvas::ResetAll();
+    GUI::ResetStatics();
 }
 
 // ---- Objects and batches

@@ -215,3 +215,33 @@ void Place(RectTransform* r, Vector2 anchor, Vector2 pos, Vector2 size, Vector2 
     r->pivot = pivot;
 }
 }  // namespace UI
+
+// ---- Grid layout
+int GridLayoutGroup::columns() const {
+    if (constraintCount > 0) return constraintCount;
+    RectTransform* rt = gameObject->rect();
+    float w = rt ? rt->size().x - paddingLeft : cellSize.x;
+    int n = (int)std::floor((w + spacing.x) / std::max(1.f, cellSize.x + spacing.x));
+    return std::max(1, n);
+}
+
+void GridLayoutGroup::Layout() {
+    RectTransform* rt = gameObject->rect();
+    if (!rt) return;
+    const int cols = columns();
+    Rect r = rt->rect();
+    // Children are anchored at the parent's pivot; place each cell from the rectangle's upper-left corner.
+    Vector2 origin{r.x + paddingLeft, r.yMax() - paddingTop};
+    int i = 0;
+    for (Transform* ch : transform()->children()) {
+        RectTransform* c = ch->gameObject->rect();
+        if (!c || !ch->gameObject->activeSelf()) continue;
+        int row = i / cols, col = i % cols;
+        c->anchorMin = c->anchorMax = rt->pivot;
+        c->pivot = {0.5f, 0.5f};
+        c->sizeDelta = cellSize;
+        c->anchoredPosition = {origin.x + col * (cellSize.x + spacing.x) + cellSize.x / 2,
+                               origin.y - row * (cellSize.y + spacing.y) - cellSize.y / 2};
+        ++i;
+    }
+}

@@ -82,6 +82,21 @@ public:
     bool bold = false;
 };
 
+// Lays its active children out in a grid of equal cells from the upper-left corner, row by row, each
+// frame (children added later take their place too). constraintCount > 0 fixes the number of columns;
+// 0 fits as many as the rectangle's width allows.
+class GridLayoutGroup : public Component {
+public:
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{0, 0};
+    float paddingLeft = 0, paddingTop = 0;
+    int constraintCount = 0;
+    void Start() override { Layout(); }
+    void Update() override { Layout(); }
+    void Layout();
+    int columns() const;
+};
+
 struct PointerEventData {
     Vector2 position;  // screen pixels, origin bottom-left
 };

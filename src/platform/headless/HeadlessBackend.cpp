@@ -27,6 +27,8 @@ double HeadlessBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
             case Ev::Bg: events.background = true; break;
             case Ev::Fg: events.foreground = true; break;
             case Ev::Quit: events.quit = true; break;
+            case Ev::KeyDown: input.PressKey((Key)e.p.x); break;
+            case Ev::Wheel: input.wheel = e.p.x; break;
         }
     }
     input.pointer = pointer_;
@@ -40,6 +42,8 @@ void HeadlessBackend::MoveTo(Vector2 p) { queue_.push_back({Ev::Move, p, true});
 void HeadlessBackend::Release() { queue_.push_back({Ev::Release, {}, false}); }
 void HeadlessBackend::Release(Vector2 p) { queue_.push_back({Ev::Release, p, true}); }
 void HeadlessBackend::Back() { queue_.push_back({Ev::Back, {}, false}); }
+void HeadlessBackend::PressKey(Key k) { queue_.push_back({Ev::KeyDown, {(float)k, 0}, false}); }
+void HeadlessBackend::Wheel(float steps) { queue_.push_back({Ev::Wheel, {steps, 0}, false}); }
 void HeadlessBackend::GoBackground() { queue_.push_back({Ev::Bg, {}, false}); }
 void HeadlessBackend::GoForeground() { queue_.push_back({Ev::Fg, {}, false}); }
 void HeadlessBackend::Quit() { queue_.push_back({Ev::Quit, {}, false}); }

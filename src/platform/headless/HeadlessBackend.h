@@ -24,6 +24,8 @@ public:
     void Release();
     void Release(Vector2 screen);
     void Back();
+    void PressKey(Key k);
+    void Wheel(float steps);
     void GoBackground();
     void GoForeground();
     void Quit();
@@ -36,7 +38,7 @@ public:
     long presented = 0;
 
 private:
-    struct Ev { enum K { Press, Move, Release, Back, Bg, Fg, Quit } k; Vector2 p; bool hasPos; };
+    struct Ev { enum K { Press, Move, Release, Back, Bg, Fg, Quit, KeyDown, Wheel } k; Vector2 p; bool hasPos; };
     std::deque<Ev> queue_;
     Vector2 pointer_;
     bool held_ = false;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -237,6 +238,8 @@ double SdlBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
         slept_ = 0;
     }
     input_.pointerDown = input_.pointerUp = input_.back = false;
+    input_.keysDown = 0;
+    input_.wheel = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, events);
     input_.pointerHeld = held_;
@@ -263,6 +266,29 @@ void SdlBackend::GoForeground(BackendEvents& events) {
     lastFrameStart_ = SDL_GetPerformanceCounter();  // the time away is not a frame
     nextFrame_ = 0;
 }
+
+namespace {
+std::optional<Key> GameKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_F3: return Key::F3;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_1:
+        case SDLK_KP_1: return Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2: return Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3: return Key::Digit3;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
 
 void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
     switch (e.type) {
@@ -295,8 +321,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.back = true;
             else if (k == SDLK_F11) ToggleFullscreen();
             else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) ToggleFullscreen();
+            else if (auto key = GameKey(k)) input_.PressKey(*key);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            input_.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -(float)e.wheel.y : (float)e.wheel.y;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
             input_.mouse = true;

@@ -1,0 +1,5 @@
+#pragma once
+// An empty marker on scene objects.
+#include "platform/Object.h"
+
+class Group : public Component {};

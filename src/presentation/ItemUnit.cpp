@@ -1,0 +1,60 @@
+#include "presentation/ItemUnit.h"
+
+#include <string>
+
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "shell/MainAudio.h"
+#include "shell/Quelm_Settings.h"
+
+void StarLevelControl::SetActive(bool isActive) {
+    if (starObj) starObj->SetActive(isActive);
+    if (isActive && !gameObject->activeSelf()) gameObject->SetActive(true);
+}
+
+void ItemUnit::OnEnable() {
+    running = false;
+    transform()->localScale = {1, 1, 1};
+}
+
+void ItemUnit::SetLock() {
+    if (lockObj) lockObj->SetActive(true);
+    if (openObj) openObj->SetActive(false);
+    for (StarLevelControl* s : {star1, star2, star3})
+        if (s) s->SetActiveObj(false);
+}
+
+void ItemUnit::SetOpen(int maxLv) {
+    if (lockObj) lockObj->SetActive(false);
+    if (openObj) openObj->SetActive(true);
+    if (numberText) numberText->text = std::to_string(index);
+    if (index == maxLv) {
+        for (StarLevelControl* s : {star1, star2, star3})
+            if (s) s->SetActiveObj(false);
+        return;
+    }
+    const int s = Quelm_Settings::GetStar(index);  // stores 1 for a level without a count
+    if (star1) star1->SetActive(true);
+    if (star2) star2->SetActive(s != 1);
+    if (star3) star3->SetActive(s != 1 && s != 2);
+}
+
+Routine ItemUnit::ButtonClick() {
+    running = true;
+    const Vector3 one{1, 1, 1};
+    float timer = 0;
+    while (timer < timeZoomOut) {
+        transform()->localScale = Mathf::Lerp(one, scaleZoom, timer / timeZoomOut);
+        timer += Time::unscaledDeltaTime();
+        co_await NextFrame();
+    }
+    if (MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+    timer = 0;
+    while (timer < timeZoomIn) {
+        transform()->localScale = Mathf::Lerp(scaleZoom, one, timer / timeZoomIn);
+        timer += Time::unscaledDeltaTime();
+        co_await NextFrame();
+    }
+    co_await WaitSeconds(0.3f);
+    running = false;
+}

@@ -1,0 +1,15 @@
+#include "presentation/RotateY.h"
+
+#include <cmath>
+
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+void RotateY::OnEnable() {
+    if (randomDirect) rotateRight = Random::value() > 0.5f ? -1 : 1;
+}
+
+void RotateY::Update() {
+    float& y = transform()->localEulerAngles.y;
+    y = std::fmod(y - speed * (float)rotateRight * Time::deltaTime(), 360.f);
+}
