@@ -21,6 +21,7 @@
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Addresses.h"
 #include "shell/ListenBackButton.h"
+#include "presentation/OnClickCanvasButton.h"
 #include "shell/PauseGameListener.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_InGameScript.h"
@@ -121,7 +122,7 @@ Button* Pill(Scene& s, const std::string& name, Transform* parent, const std::st
     } else {
         Label(s, "Label", t, label, fontSize, look.label, kCentre, {0, 0}, size, true);
     }
-    auto* b = bg->gameObject->AddComponent<Button>();
+    auto* b = bg->gameObject->AddComponent<OnClickCanvasButton>();
     if (fn) b->AddListener(std::move(fn));
     return b;
 }
@@ -136,7 +137,7 @@ Button* Round(Scene& s, const std::string& name, Transform* parent, Art::Icon ic
     Image* ic = Img(s, "Icon", &bg->gameObject->transform, Art::GetIcon(icon), look.label, kCentre, {0, 0},
                     {diameter * 0.56f, diameter * 0.56f});
     if (iconOut) *iconOut = ic;
-    auto* b = bg->gameObject->AddComponent<Button>();
+    auto* b = bg->gameObject->AddComponent<OnClickCanvasButton>();
     if (fn) b->AddListener(std::move(fn));
     return b;
 }
@@ -158,6 +159,7 @@ Image* SoundSwitch(Scene& s, Transform* parent, Vector2 pos, float diameter, std
     Text* caption = nullptr;
     Button* b = RoundCaptioned(s, "Sound", parent, Art::Icon::SoundOn, "Sound on", kBlue, pos, diameter, std::move(fn),
                                &icon, &caption);
+    static_cast<OnClickCanvasButton*>(b)->playClick = false;  // the switch plays its own click
     auto* look = b->gameObject->AddComponent<SwitchLook>();
     look->face = b->gameObject->GetComponent<Image>();
     look->highlight = b->gameObject->transform.GetChild(0)->gameObject->GetComponent<Image>();  // Round's first child
@@ -198,6 +200,7 @@ SwitchLook* AnalyticsSwitch(Scene& s, Transform* parent, Vector2 pos, float diam
     Text* caption = nullptr;
     Button* b = RoundCaptioned(s, "Analytics", parent, Art::Icon::Check, "Analytics on", kBlue, pos, diameter,
                                std::move(fn), &icon, &caption);
+    static_cast<OnClickCanvasButton*>(b)->playClick = false;  // the switch plays its own click
     auto* look = b->gameObject->AddComponent<SwitchLook>();
     look->face = b->gameObject->GetComponent<Image>();
     look->highlight = b->gameObject->transform.GetChild(0)->gameObject->GetComponent<Image>();
@@ -394,7 +397,7 @@ Quelm_PopupRate* BuildRate(Scene& s, Transform* canvas) {
         auto* star = img->gameObject->AddComponent<Quelm_RateStar>();
         star->starImg = img;
         star->starNumber = i + 1;
-        img->gameObject->AddComponent<Button>()->AddListener([star] { star->HandleClickStar(); });
+        img->gameObject->AddComponent<OnClickCanvasButton>()->AddListener([star] { star->HandleClickStar(); });
         rate->starList.push_back(star);
     }
     Text* hint = Label(s, "TextRate", p, "Tap a star to rate", 44, kSoft, kCentre, {0, -230}, {800, 70});

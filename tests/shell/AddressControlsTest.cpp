@@ -70,6 +70,7 @@ TEST(AddressControls, PrivacyOpensTheShippedPageOrTheConfiguredAddress) {
     EXPECT_TRUE(Application::IsOpenableUrl(Application::OpenedUrls().back()));
 
     Quelm_FBController::url_privacy_policy_value = "https://policy.example/nubra";
+    game.StepSeconds(0.2f);  // a button ignores taps until its press animation is over
     Tap(game, "Privacy");
     EXPECT_EQ(Application::OpenedUrls().back(), "https://policy.example/nubra");
 

@@ -21,13 +21,19 @@ inline Vector2 CentreOf(GameObject* go) {
     return r->ScreenMatrix().Apply({rc.x + rc.width / 2, rc.y + rc.height / 2});
 }
 
-// Presses and releases on the active control of that name, as a finger would (two frames).
+// Frames after a tap's release until a button's action has run: it runs once the button has grown
+// (0.05 s of unscaled time, counted from the release frame).
+inline constexpr int kTapActionFrames = 3;
+
+// Presses and releases on the active control of that name, as a finger would, then waits for the
+// button's action (five frames in all).
 inline void Tap(TestGame& game, const std::string& name) {
     GameObject* go = game.scene().Find(name);
     ASSERT_NE(go, nullptr) << "no active control named " << name;
     Vector2 at = CentreOf(go);
     game.PressAtScreen(at);
     game.ReleaseAtScreen(at);
+    game.Step(kTapActionFrames);
 }
 
 inline bool Shown(TestGame& game, const std::string& name) { return game.scene().Find(name) != nullptr; }
