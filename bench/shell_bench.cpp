@@ -3,7 +3,8 @@
 //   start to first presented frame of `nubra` on SDL's offscreen driver: at most 1.3 x a bare SDL2
 //   program that opens a window and draws a line with SDL2_ttf (both timed from their spawn to the line
 //   each prints once its first frame is presented);
-//   peak memory of a windowed run (offscreen driver, loading screen and main scene): at most 30 MB.
+//   peak memory of a windowed run (offscreen driver, loading screen and main scene): at most 30 MB;
+//   idle CPU in a window under a virtual X display (still game, pause panel, home): below 2 % of a core.
 // The last two run the built executables as child processes and read their peak resident size.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -180,6 +183,48 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// Idle CPU under a virtual X display: the game held still on an untouched game, the pause panel and
+// the home screen, beside a bare SDL2 window drawing as many quads at 60 frames per second.
+// Target: each below 2 % of one core (with no picture presented while nothing moves).
+void BM_IdleCpu(benchmark::State& state) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    std::string script = std::string(NUBRA_IDLE_PROBE) + " 2; " + NUBRA_BARE_LOOP + " 2 122";
+    std::map<std::string, double> cpu, presents;
+    for (auto _ : state) {
+        ChildRun r = RunExe("/usr/bin/xvfb-run", {"-a", "sh", "-c", script}, {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        state.SetIterationTime(r.seconds);
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream f(line);
+            std::string first, key;
+            double v = 0;
+            f >> first;
+            if (first == "cpu_percent") {
+                f >> v;
+                cpu["bare"] = v;
+                continue;
+            }
+            f >> key >> v;
+            if (key == "cpu_percent") cpu[first] = v;
+            if (f >> key >> v && key == "presents_per_s") presents[first] = v;
+        }
+    }
+    if (cpu.size() < 4) {
+        state.SkipWithError("the idle probe or the bare loop did not report");
+        return;
+    }
+    for (const char* s : {"game", "pause", "home"}) {
+        state.counters[std::string(s) + "_cpu_pct"] = cpu[s];
+        state.counters[std::string(s) + "_presents_per_s"] = presents[s];
+    }
+    state.counters["bare_60fps_cpu_pct"] = cpu["bare"];
+    state.counters["target_cpu_pct"] = 2;
+}
+BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A windowed run through the loading screen into the main scene (4 s at 60 frames per second).
 void BM_WindowedPeakMemory(benchmark::State& state) {
