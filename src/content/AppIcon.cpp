@@ -40,6 +40,7 @@ void Over(Color32& dst, Color srcPremul) {
 // Draws sprite s scaled into the square (x0, y0, side) of dst (pixels, y down).
 void Blit(Texture& dst, const Sprite& s, float x0, float y0, float side) {
     const Texture& src = *s.texture;
+    src.EnsurePainted();
     int ix0 = std::max(0, (int)std::floor(x0)), iy0 = std::max(0, (int)std::floor(y0));
     int ix1 = std::min(dst.width, (int)std::ceil(x0 + side)), iy1 = std::min(dst.height, (int)std::ceil(y0 + side));
     for (int y = iy0; y < iy1; ++y)
@@ -55,6 +56,7 @@ void Blit(Texture& dst, const Sprite& s, float x0, float y0, float side) {
 Texture Art::AppIcon(int size) {
     size = std::clamp(size, 16, 1024);
     const Sprite* panel = Art::Panel(size, size, (int)std::lround(size * 0.22f), Theme::BackgroundTop, Theme::BackgroundBottom);
+    panel->texture->EnsurePainted();
     Texture out = *panel->texture;
     out.name = "Art.AppIcon" + std::to_string(size);
     const float inset = size * 0.12f, cell = (size - 2 * inset) / 3.f;

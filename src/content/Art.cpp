@@ -156,8 +156,8 @@ Texture* PaintShape(int w, int h, const std::string& name, const D& dist, const 
 // A rounded rectangle filling its whole texture: rows are filled whole and only the corner squares are
 // shaded texel by texel, so large panels cost little more than their memory.
 template <class C>
-Texture* PaintRoundRect(int w, int h, float radius, const std::string& name, const C& rowColour) {
-    Texture* t = Assets::NewTexture(w, h, name);
+void FillRoundRect(Texture* t, float radius, const C& rowColour) {
+    const int w = t->width, h = t->height;
     std::vector<Color32> solid, clear;
     RowColours(h, rowColour, solid, clear);
     Color32* px = t->pixels.data();
@@ -175,6 +175,12 @@ Texture* PaintRoundRect(int w, int h, float radius, const std::string& name, con
         for (int x = 0; x < std::min(corner, w); ++x) shade(x);
         for (int x = std::max(w - corner, corner); x < w; ++x) shade(x);
     }
+}
+
+template <class C>
+Texture* PaintRoundRect(int w, int h, float radius, const std::string& name, const C& rowColour) {
+    Texture* t = Assets::NewTexture(w, h, name);
+    FillRoundRect(t, radius, rowColour);
     return t;
 }
 
@@ -518,7 +524,10 @@ Sprite* Panel(int w, int h, int radius, Color top, Color bottom) {
     if (s) return s;
     std::string name = "Art.Panel" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius) + "." +
                        HexOf(Pack(top)) + "." + HexOf(Pack(bottom));
-    Texture* t = PaintRoundRect(w, h, (float)radius, name, [&](float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
+    // Painted when first drawn or read: most panels belong to screens that may never open.
+    Texture* t = Assets::NewLazyTexture(w, h, name, [=](Texture& tex) {
+        FillRoundRect(&tex, (float)radius, [&](float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
+    });
     s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }

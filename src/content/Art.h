@@ -1,7 +1,8 @@
 #pragma once
 // Procedural sprites: blocks, board places, panels, discs, icons, glows and gradients, all painted into
 // CPU textures with analytic (signed-distance) anti-aliasing. Every sprite is made on first use and kept
-// for the process (Assets), so the returned pointers never dangle and repeated calls are cheap.
+// for the process (Assets), so the returned pointers never dangle and repeated calls are cheap. Panels are
+// painted only when first drawn or read (their pixels stay empty until then).
 //   Blocks       Block, BlockWhite, BlockPalette    64 x 64 px, 1 world unit
 //   Board        BoardPlace, BoardBackground        64 px per unit
 //   UI           Panel, Circle, GetIcon, Pixel, Gradient (ppu 100 unless told)

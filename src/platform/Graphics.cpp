@@ -16,6 +16,24 @@ Texture* Assets::NewTexture(int w, int h, const std::string& name) {
     s_textures.back()->name = name;
     return s_textures.back().get();
 }
+Texture* Assets::NewLazyTexture(int w, int h, const std::string& name, std::function<void(Texture&)> paint) {
+    auto t = std::make_unique<Texture>();
+    t->width = w;
+    t->height = h;
+    t->name = name;
+    t->painter = std::move(paint);
+    s_textures.push_back(std::move(t));
+    return s_textures.back().get();
+}
+
+void Texture::PaintNow() {
+    auto paint = std::move(painter);
+    painter = nullptr;
+    pixels.assign((size_t)width * height, Color32{});
+    paint(*this);
+    Apply();
+}
+
 Sprite* Assets::NewSprite(Texture* t, float ppu, Vector2 pivot, const std::string& name) {
     return NewSprite(t, Rect{0, 0, (float)t->width, (float)t->height}, ppu, pivot, name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The world's graphics model: textures with CPU pixels, sprites, sprite renderers, meshes with vertex
 // colours, world text, the orthographic camera and global shader state.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,11 +17,22 @@ struct Texture {
     bool smooth = true;           // linear filtering
     std::string name;
 
+    // Set on a texture painted on first use: pixels stay empty until a reader calls EnsurePainted()
+    // (GetPixel, SetPixel and the backends' uploads do), which runs it once. Panels of screens nobody
+    // opened take no memory.
+    std::function<void(Texture&)> painter;
+
     Texture() = default;
     Texture(int w, int h, Color32 fill = {}) : width(w), height(h), pixels((size_t)w * h, fill) {}
-    Color32 GetPixel(int x, int y) const { return pixels[(size_t)y * width + x]; }
-    void SetPixel(int x, int y, Color32 c) { pixels[(size_t)y * width + x] = c; }
+    Color32 GetPixel(int x, int y) const { EnsurePainted(); return pixels[(size_t)y * width + x]; }
+    void SetPixel(int x, int y, Color32 c) { EnsurePainted(); pixels[(size_t)y * width + x] = c; }
     void Apply() { ++version; }
+    void EnsurePainted() const {
+        if (painter) const_cast<Texture*>(this)->PaintNow();
+    }
+
+private:
+    void PaintNow();
 };
 
 struct Sprite {
@@ -38,6 +50,8 @@ struct Sprite {
 class Assets {
 public:
     static Texture* NewTexture(int w, int h, const std::string& name = "");
+    // A w x h texture that paint fills (its pixels cleared first) the first time anyone reads it.
+    static Texture* NewLazyTexture(int w, int h, const std::string& name, std::function<void(Texture&)> paint);
     static Sprite* NewSprite(Texture* t, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
     static Sprite* NewSprite(Texture* t, Rect rect, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
     static Sprite* FindSprite(const std::string& name);

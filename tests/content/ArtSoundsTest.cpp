@@ -126,6 +126,7 @@ TEST(ArtTest, IconsAreDistinctWhiteShapesOnAClearGround) {
 TEST(ArtTest, PanelsCirclesAndGradientsHaveTheAskedSizeColourAndCache) {
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 0.5f};
     Sprite* p = Art::Panel(300, 120, 24, red, blue);
+    EXPECT_TRUE(p->texture->pixels.empty()) << "a panel is painted when first read, not when asked for";
     ASSERT_EQ(p->texture->width, 300);
     ASSERT_EQ(p->texture->height, 120);
     EXPECT_EQ(p->pixelsPerUnit, 100.f);

@@ -216,3 +216,17 @@ TEST_F(SdlOffscreen, QuadsAndTextOutsideTheWindowAreLeftOutAndThoseAcrossItsEdge
     EXPECT_TRUE(Near(At(4, 50), kGreen)) << "a quad across the edge is drawn";
     EXPECT_TRUE(Near(At(1, 20), kBlack));
 }
+
+TEST_F(SdlOffscreen, ATextureMadeToBePaintedOnFirstUseIsPaintedWhenDrawn) {
+    int paints = 0;
+    Texture* lazy = Assets::NewLazyTexture(2, 2, "lazy-test", [&](Texture& t) {
+        ++paints;
+        for (auto& p : t.pixels) p = Color32{0, 255, 0, 255};
+    });
+    EXPECT_TRUE(lazy->pixels.empty());
+    list.items = {Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, lazy)};
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), kGreen));
+    Draw();
+    EXPECT_EQ(paints, 1);
+}

@@ -393,6 +393,7 @@ void SdlBackend::PointerRelease(float x, float y) {
 
 // ---- Drawing
 SDL_Texture* SdlBackend::Upload(const Texture* t, bool grey) {
+    t->EnsurePainted();
     if (t->width <= 0 || t->height <= 0 || t->pixels.size() < (size_t)t->width * t->height) return nullptr;
     CachedTexture& c = textures_[t];
     bool fresh = c.tex && c.version == t->version && c.data == t->pixels.data() && c.w == t->width &&
@@ -467,6 +468,7 @@ bool SdlBackend::OffScreen(const DrawItem& item) const {
 
 // True when every texel of t is opaque; worked out once per version of its pixels.
 bool SdlBackend::Opaque(const Texture* t) {
+    t->EnsurePainted();
     OpacityMemo& m = opacity_[t];
     if (m.known && m.version == t->version && m.data == t->pixels.data()) return m.opaque;
     m.known = true;
