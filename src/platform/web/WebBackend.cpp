@@ -288,6 +288,7 @@ void WebBackend::DropGpuState() {
 }
 
 int WebBackend::TextureId(const Texture* t) {
+    t->EnsurePainted();  // a panel is painted when first drawn
     if (t->width <= 0 || t->height <= 0 || t->pixels.size() < (size_t)t->width * t->height) return -1;
     GpuTexture& g = textures_[t];
     g.lastUsed = frame_;
