@@ -18,15 +18,19 @@ Quelm_Grid::Offsets::Offsets(const Piece& piece) {
         more_.resize(piece.size());
         out = more_.data();
     }
-    // The bounds come along in the same pass: the anchor's own offset (0, 0) starts them.
-    const int32_t r0 = piece[0]->indexRow, c0 = piece[0]->indexCol;
-    shape_ = {{out, piece.size()}, 0, 0, 0, 0};
-    for (size_t i = 0; i < piece.size(); ++i) {
-        const BoardRules::Offset o{piece[i]->indexRow - r0, piece[i]->indexCol - c0};
-        out[i] = o;
-        shape_.minRow = std::min(shape_.minRow, o.row), shape_.maxRow = std::max(shape_.maxRow, o.row);
-        shape_.minCol = std::min(shape_.minCol, o.col), shape_.maxCol = std::max(shape_.maxCol, o.col);
+    // The bounds come along in the same pass, kept in locals (the writes to out could alias the
+    // members): the anchor's own offset (0, 0) starts them.
+    const Quelm_BrickCubeUnit* const* cells = piece.data();
+    const size_t n = piece.size();
+    const int32_t r0 = cells[0]->indexRow, c0 = cells[0]->indexCol;
+    int32_t minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t r = cells[i]->indexRow - r0, c = cells[i]->indexCol - c0;
+        out[i] = {r, c};
+        minRow = std::min(minRow, r), maxRow = std::max(maxRow, r);
+        minCol = std::min(minCol, c), maxCol = std::max(maxCol, c);
     }
+    shape_ = {{out, n}, minRow, minCol, maxRow, maxCol};
 }
 
 bool Quelm_Grid::BoardMatchesCells() const {
