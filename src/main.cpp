@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #ifndef __EMSCRIPTEN__  // the page draws text in the browser's fonts
-    if (!opt.headless && !FindFonts().any()) {
+    if (!opt.headless && !opt.printConfig && !FindFonts().any()) {
         std::fprintf(stderr, "nubra: %s\n", NoFontMessage());
         return 1;
     }
