@@ -34,6 +34,7 @@
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_Settings.h"
 #include "shell/Quelm_TimeCtr.h"
+#include "platform/Statics.h"
 
 namespace {
 std::string NewTempDir() {
@@ -47,31 +48,10 @@ std::string NewTempDir() {
 }  // namespace
 
 void TestGame::ResetStatics() {
-    Quelm_MainState::ResetStatics();
-    Quelm_MainObjControl::ResetStatics();
-    Quelm_MainCanvasUI::ResetStatics();
-    Quelm_PattemTableObj::ResetStatics();
-    MainAudio::ResetStatics();
-    Quelm_LostScript::ResetStatics();
-    Quelm_FBController::ResetStatics();
+    Statics::ResetAll();
     // Without a remote-configuration server the start-of-run pop-up switch takes its offered default
     // (false) when the first fetch fails; a test that starts straight into play sees that value at once.
     Quelm_FBController::display_home_ads_value = false;
-    Quelm_TimeCtr::ResetStatics();
-    Quelm_AdsManager::justShowInters = false;
-    Quelm_AdsManager::isBannerShowed = false;
-    Quelm_GoogleAdsModel::ResetStatics();
-    Quelm_GoogleAdsManager::ResetStatics();
-    Screen::SetBottomInset(0);
-    Camera::ResetMain();
-    Canvas::ResetAll();
-    Shader::Reset();
-    Time::Reset();
-    Time::SetRealClock(nullptr);
-    Time::timeScale = 1;
-    AudioListener::SetVolume(1);
-    Audio::recorder().plays.clear();
-    Application::ResetQuit();
 }
 
 TestGame::TestGame() : TestGame(Options{}) {}

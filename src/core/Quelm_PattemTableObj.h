@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/Statics.h"
 
 class Quelm_PattemTableObj {
 public:
@@ -43,6 +44,7 @@ public:
     static int32_t RandomWeight(const std::vector<int32_t>& weights);
 
     static void ResetStatics() { count = 0; }
+    NUBRA_STATIC_RESET(ResetStatics)
 };
 
 using Types = Quelm_PattemTableObj::Types;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "platform/Statics.h"
 // Screen size, application services and the main-thread queue.
 class Screen {
 public:
@@ -14,6 +15,8 @@ public:
     static int bottomInset() { return s_inset < s_h ? s_inset : 0; }
     static void SetBottomInset(int px) { s_inset = px > 0 ? px : 0; }
     static int safeHeight() { return s_h - bottomInset(); }
+    static void ResetStatics() { s_inset = 0; }  // the size is the backend's to set, every frame
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline int s_w = 540, s_h = 960, s_inset = 0;
@@ -32,6 +35,11 @@ public:
     static void Quit() { s_quit = true; }
     static bool quitRequested() { return s_quit; }
     static void ResetQuit() { s_quit = false; }
+    static void ResetStatics() {  // the data path and the opener are the host's to set
+        s_quit = false;
+        s_opened.clear();
+    }
+    NUBRA_STATIC_RESET(ResetStatics)
     // Opens an address in the browser: only http, https, store schemes and file:// addresses of the
     // game's own files (GameFiles), never through a shell.
     // Returns false (and logs) for anything else. Tests may replace the opener.

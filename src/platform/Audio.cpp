@@ -23,6 +23,7 @@ RecordingAudioDevice& Audio::recorder() {
     static RecordingAudioDevice r;
     return r;
 }
+void Audio::ResetStatics() { recorder().plays.clear(); }
 AudioDevice* Audio::device() { return s_device ? s_device : &recorder(); }
 
 void AudioListener::SetVolume(float v) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 struct AudioClip {
     std::string name;
@@ -46,6 +47,8 @@ public:
     static AudioDevice* device();  // never null: a recording device until a backend sets one
     static void SetDevice(AudioDevice* d) { s_device = d; }
     static RecordingAudioDevice& recorder();
+    static void ResetStatics();  // the record of plays emptied
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline AudioDevice* s_device = nullptr;
@@ -55,6 +58,8 @@ class AudioListener {
 public:
     static float volume() { return s_volume; }
     static void SetVolume(float v);
+    static void ResetStatics() { SetVolume(1); }
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline float s_volume = 1;

@@ -9,6 +9,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 struct Texture {
     int width = 0, height = 0;
@@ -166,6 +167,7 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
     static void ResetMain() { s_main = nullptr; }
+    NUBRA_STATIC_RESET(ResetMain)
 
 private:
     static inline Camera* s_main = nullptr;
@@ -185,6 +187,7 @@ public:
         return it == s_floats.end() ? 0.f : it->second;
     }
     static void Reset() { s_keywords.clear(); s_floats.clear(); }
+    NUBRA_STATIC_RESET(Reset)
 
 private:
     static inline std::map<std::string, bool> s_keywords;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Statics.h"
 // The frame clocks. Scaled time stops at timeScale 0; unscaled and real time go on.
 class Time {
 public:
@@ -16,7 +17,8 @@ public:
     static void Advance(double dt);
     // Engine side: time that went by between frames while nothing moved; no frame is that long.
     static void Pass(double seconds);
-    static void Reset();
+    static void Reset();  // clocks to 0, time scale 1; the real clock restarts
+    NUBRA_STATIC_RESET(Reset)
     // Real clock source; null = the unscaled sum (deterministic).
     static void SetRealClock(double (*clock)());
 

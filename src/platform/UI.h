@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class Canvas : public Component {
 public:
@@ -23,6 +24,7 @@ public:
     void Awake() override;
     static const std::vector<Canvas*>& All() { return s_all; }
     static void ResetAll() { s_all.clear(); }
+    NUBRA_STATIC_RESET(ResetAll)
     void OnDestroy() override;
 
 private:

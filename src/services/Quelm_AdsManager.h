@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class Quelm_GoogleAdsManager;
 class Quelm_UnityAdsController;
@@ -27,6 +28,8 @@ public:
     static inline bool isBannerShowed = false;
     // True from handing a full-screen ad to a network until 2 s after it ends.
     static inline bool justShowInters = false;
+    static void ResetStatics() { isBannerShowed = justShowInters = false; }
+    NUBRA_STATIC_RESET(ResetStatics)
 
     // Store details page of an application; the identifier follows. A setting of ours.
     static inline std::string storeDetailsUrl;  // from the settings; empty: no store page to rate on

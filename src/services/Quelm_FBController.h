@@ -19,6 +19,7 @@
 #include "platform/Analytics.h"
 #include "platform/Object.h"
 #include "platform/RemoteConfig.h"
+#include "platform/Statics.h"
 
 // X(key, builtIn) lists, grouped by value type.
 #define QUELM_FB_BOOL_KEYS(X)               \
@@ -163,6 +164,7 @@ public:
     static void LoadSettings();
     // Every `_value` back to its built-in value (a fresh process, for tests).
     static void ResetStatics();
+    NUBRA_STATIC_RESET(ResetStatics)
 
     // `nubra --print-config`: fetches once (waiting at most the fetch bound), prints every key with its
     // value and where it came from. Returns the exit code: 0, or 1 when the fetch failed.

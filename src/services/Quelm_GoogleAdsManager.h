@@ -7,6 +7,7 @@
 #include "platform/AdNetworks.h"
 #include "platform/Object.h"
 #include "services/Quelm_GoogleAdsModel.h"
+#include "platform/Statics.h"
 
 class Quelm_GoogleAdsManager : public Component {
 public:
@@ -39,4 +40,5 @@ public:
     void Googleads_VideoFailedToLoad() {}
 
     static void ResetStatics() { isInitGoogleAdmob = false; }
+    NUBRA_STATIC_RESET(ResetStatics)
 };

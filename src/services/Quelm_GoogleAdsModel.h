@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/AdNetworks.h"
+#include "platform/Statics.h"
 
 // A multicast callback: Add returns a token for Remove. Everything runs on the main thread.
 template <class... Args> class AdEvent {
@@ -92,6 +93,7 @@ public:
     static void HandleAdPaidEvent(const AdValue& value);
 
     static void ResetStatics();
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static AdRequest NewRequest();

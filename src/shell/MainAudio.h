@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class Image;
 struct Sprite;
@@ -48,6 +49,7 @@ public:
 
     AudioSource* SourceOf(TypeAudio type) const;  // null when not configured
     static void ResetStatics() { main = nullptr; }
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline MainAudio* main = nullptr;

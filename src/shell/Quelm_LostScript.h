@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class Text;
 class CanvasGroup;
@@ -38,6 +39,7 @@ public:
 
     int32_t lastScore() const { return score; }
     static void ResetStatics() { fistGameOver = true; }
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     int32_t score = 0;

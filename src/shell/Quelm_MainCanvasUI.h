@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class Quelm_InGameScript;
 class Quelm_LostScript;
@@ -55,6 +56,7 @@ public:
         newSession = false;
         firstLoaded = false;
     }
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline Quelm_MainCanvasUI* mainCanvas = nullptr;

@@ -2,6 +2,7 @@
 // Registry of the play objects of the main scene, reached through Instant(). All references are set by
 // the scene builder.
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class Quelm_ColorControl;
 class Quelm_PattemCreater;
@@ -35,6 +36,7 @@ public:
     void Preload();
 
     static void ResetStatics() { main = nullptr; }
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline Quelm_MainObjControl* main = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "platform/Statics.h"
 // The global game state and play type (static only).
 class Quelm_MainState {
 public:
@@ -16,4 +17,5 @@ public:
         state = State::Home;
         typePlay = TypePlay::Normal;
     }
+    NUBRA_STATIC_RESET(ResetStatics)
 };

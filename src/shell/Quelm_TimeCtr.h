@@ -2,6 +2,7 @@
 // Play-time tracking: how long each game lasts, reported with a running average when the game ends or
 // is abandoned; and the return-to-foreground offer (cross-promotion pop-up or a full-screen ad).
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class MoveLerp;
 
@@ -19,6 +20,7 @@ public:
     Routine MoveLight(float loadingTime);
 
     static void ResetStatics() { timeStamp = 0; }
+    NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     static inline float timeStamp = 0;  // unscaled time of the last offer made on return

@@ -78,12 +78,11 @@ TEST(RatingPrompt, StarsLightUpToTheOneTouchedAndFewerThanFiveOnlyClose) {
     EXPECT_EQ(Lit(), "**...");
     game.StepSeconds(0.3f);
 
-    size_t opened = Application::OpenedUrls().size();
     Log::ClearRecent();
     Tap(game, "Submit");
     EXPECT_EQ(Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key), 1);
     EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event user_rate_4star"));
-    EXPECT_EQ(Application::OpenedUrls().size(), opened);
+    EXPECT_TRUE(Application::OpenedUrls().empty());  // each game starts with none opened
     game.StepSeconds(0.5f);
     EXPECT_FALSE(Shown(game, "PopupRate"));
     EXPECT_TRUE(Shown(game, "GameOver"));
@@ -145,11 +144,10 @@ TEST(RatingPrompt, WithoutAStoreAddressFiveStarsOpenNothingButTheAnswerIsStillLo
     ASSERT_EQ(Quelm_AdsManager::storeDetailsUrl, "") << "the shipped settings name no store";
     GameOverAt(game, 20);
     ASSERT_TRUE(Shown(game, "PopupRate"));
-    const size_t opened = Application::OpenedUrls().size();
     Tap(game, "Star5");
     game.StepSeconds(0.3f);
     Tap(game, "Submit");
-    EXPECT_EQ(Application::OpenedUrls().size(), opened);
+    EXPECT_TRUE(Application::OpenedUrls().empty());  // each game starts with none opened
     EXPECT_TRUE(AnalyticsLines::Contains(game.dataDir(), "event user_rate_5star"));
     EXPECT_EQ(Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key), 1);
     game.StepSeconds(1.f);
