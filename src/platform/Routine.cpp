@@ -22,6 +22,15 @@ void Routine::promise_type::ResumeContinuation(std::coroutine_handle<promise_typ
     if (c) c.resume();
 }
 
+// The awaiter is suspended already: the child's first step runs now, and when it finishes at once it
+// resumes the awaiter from inside this call (nothing here is touched after the resume).
+void Routine::StartAwaited(Handle parent, Handle child) noexcept {
+    parent.promise().child = child;
+    parent.promise().wait = Wait::None;
+    child.promise().continuation = parent;
+    child.resume();
+}
+
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Routine::Wait::Frame;

@@ -51,12 +51,8 @@ public:
 
     // Awaiting a routine: starts it (its first step runs now) and resumes the awaiter when it finishes.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-        parent.promise().child = h_;
-        parent.promise().wait = Wait::None;
-        h_.promise().continuation = parent;
-        return h_;
-    }
+    // Out of line for the same reason as FinalAwaiter::await_suspend (no must-tail call).
+    void await_suspend(Handle parent) noexcept { StartAwaited(parent, h_); }
     void await_resume() noexcept {
         if (h_) {
             auto cont = h_.promise().continuation;
@@ -65,6 +61,7 @@ public:
     }
 
 private:
+    static void StartAwaited(Handle parent, Handle child) noexcept;
     void Destroy() {
         if (h_) { h_.destroy(); h_ = {}; }
     }

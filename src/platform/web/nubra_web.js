@@ -106,6 +106,7 @@ mergeInto(LibraryManager.library, {
       d.className = 'nubra-toast';
       d.setAttribute('role', 'status');
       d.textContent = text;
+      d.addEventListener('click', function() { d.remove(); });  // a tap sends it away early
       document.body.appendChild(d);
       setTimeout(function() { d.remove(); }, 9000);
     },
@@ -400,7 +401,7 @@ mergeInto(LibraryManager.library, {
   nubra_storage_refused: function() {
     if (NW.storageWarned) return;
     NW.storageWarned = true;
-    NW.toast('This browser is not keeping your progress (storage full or blocked). You can play on.');
+    NW.toast('This browser is not keeping your progress (its storage is full or blocked). You can play on.');
   },
 
   // ---- Web requests (fetch), looked at by the client's Poll() once per frame
