@@ -446,15 +446,35 @@ GameObject* BuildMoreAppPopup(Scene& s) {
     GameObject* popup = FullScreen(s, "Popup", &root->transform);
     Transform* t = &popup->transform;
     Scrim(s, t, 0.85f);
-    Card(s, t, {0, 0}, {860, 900});
-    Label(s, "Title", t, "MORE GAMES", 80, kWhite, kCentre, {0, 350}, {800, 110}, true);
-    Logo(s, t, {0, 110}, 80);
-    Label(s, "Body", t, "More puzzles from us are on the way.", 42, kSoft, kCentre, {0, -90}, {800, 70});
-    Pill(s, "Continue", t, "CONTINUE", nullptr, kGreen, kCentre, {0, -290}, {520, 150},
+    Card(s, t, {0, 0}, {900, 1380});
+    Label(s, "Title", t, "MORE GAMES", 80, kWhite, kCentre, {0, 560}, {800, 110}, true);
+    // One slot: a tappable picture, a loading mark until the entry is ready, the title under it.
+    auto slot = [&](const std::string& name, Vector2 pos, Vector2 size, float titleSize) {
+        Image* pic = Img(s, name, t, Rounded(size, 36, Color::Hex(0x33458C), Color::Hex(0x27356F)), kWhite, kCentre, pos,
+                         size, true);
+        auto* item = pic->gameObject->AddComponent<AdsItem>();
+        item->AppImage = pic;
+        pic->preserveAspect = false;
+        Text* loading = Label(s, "Loading", &pic->gameObject->transform, "...", titleSize, kSoft, kCentre, {0, 0}, size, true);
+        item->Loading = loading->gameObject;
+        Text* title = Label(s, "AppTitle", t, "", titleSize, kWhite, kCentre, {pos.x, pos.y - size.y / 2 - titleSize * 0.8f},
+                            {size.x + 40, titleSize * 1.4f}, true);
+        item->titleText = title;
+        item->download = title->gameObject;
+        title->gameObject->SetActive(false);
+        pic->gameObject->AddComponent<Button>()->AddListener([item] { item->ImageClick(); });
+        return item;
+    };
+    AdsItem* big = slot("BigAd", {0, 250}, {760, 380}, 44);
+    std::vector<AdsItem*> smalls;
+    for (int i = 0; i < 3; ++i) smalls.push_back(slot("SmallAd", {(float)(i - 1) * 260, -180}, {220, 220}, 32));
+    Pill(s, "Continue", t, "CONTINUE", nullptr, kGreen, kCentre, {0, -520}, {520, 150},
          [] { Quelm_SG::Instant()->DisableMoreApp(); });
     popup->SetActive(false);
     auto* handler = root->AddComponent<Quelm_SmartMoreAppHandler>();
     handler->SmartMoreApp = popup;
+    handler->bigAds = big;
+    handler->listSmallAds = smalls;
     return root;
 }
 

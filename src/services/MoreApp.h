@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+struct Sprite;
+
 namespace MoreApp {
 
 struct AdsItemType1 {
     std::string storeUrl;
     std::string imageUrl;
-    int32_t numberClick = 1;  // taps on the link that retire the entry
+    int32_t numberClick = 1;   // taps on the link that retire the entry
+    Sprite* sprite = nullptr;  // the downloaded picture, once it arrived
 };
 
 struct AdsItemType2 : AdsItemType1 {

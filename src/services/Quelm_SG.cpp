@@ -65,12 +65,15 @@ void Quelm_SG::ShowMoreApp() {
     }
     int r = Random::Range(0, (int)(FB::home_ads_ratio_value + FB::mobile_network_ads_ratio_value));
     auto* more = Quelm_SmartMoreAppHandler::instance;
-    bool popup = (r < FB::home_ads_ratio_value && more->CheckToShowSmartMoreApp()) ||
-                 !FB::display_intertitial_ads_value ||
-                 (!Quelm_AdsManager::IsInterstitialLoaded() && !Quelm_AdsManager::IsVideoReady());
-    if (popup) {
+    // The pop-up never stands in with nothing to offer: without an open catalogue entry the run just starts.
+    bool offer = more && more->CheckToShowSmartMoreApp();
+    bool noAd = !FB::display_intertitial_ads_value ||
+                (!Quelm_AdsManager::IsInterstitialLoaded() && !Quelm_AdsManager::IsVideoReady());
+    if (offer && (r < FB::home_ads_ratio_value || noAd)) {
         more->ShowSmartMoreApp();
         S::state = S::State::MoreApp;
+    } else if (noAd) {
+        S::state = S::State::Ingame;
     } else {
         Quelm_AdsManager::tamble_adm->ShowIntertitial("OnStartApp");
         S::state = S::State::Ingame;
