@@ -30,8 +30,15 @@ void Quelm_UnityAdsController::ShowAd(const std::string& zone, const std::string
     VideoAdsNetwork& net = AdNetworks::video();
     std::optional<std::string> placement = Placement(zone);
     if (!net.IsReady(placement)) return;
-    net.Show(placement, [this](VideoAdsNetwork::ShowResult r) { AdCallbackhandler(r); });
+    net.Show(placement, ResultHandler());
     Quelm_FBController::LogEvent("ShowUnityVideo", "event_name", eventName);
+}
+
+std::function<void(VideoAdsNetwork::ShowResult)> Quelm_UnityAdsController::ResultHandler() {
+    std::weak_ptr<bool> alive = alive_;
+    return [this, alive](VideoAdsNetwork::ShowResult r) {
+        if (!alive.expired()) AdCallbackhandler(r);
+    };
 }
 
 void Quelm_UnityAdsController::AdCallbackhandler(VideoAdsNetwork::ShowResult result) {
@@ -47,7 +54,7 @@ void Quelm_UnityAdsController::AdCallbackhandler(VideoAdsNetwork::ShowResult res
 Routine Quelm_UnityAdsController::ShowAdWhenReady() {
     VideoAdsNetwork& net = AdNetworks::video();
     while (!net.IsReady(std::nullopt)) co_await NextFrame();
-    net.Show(std::nullopt, [this](VideoAdsNetwork::ShowResult r) { AdCallbackhandler(r); });
+    net.Show(std::nullopt, ResultHandler());
 }
 
 Routine Quelm_UnityAdsController::WaitForAd() {

@@ -3,6 +3,7 @@
 // answers whether a full-screen video is ready, shows one for the ad orchestrator and, whatever way the
 // video ends, releases the orchestrator's justShowInters 2 s later. The game neither pauses nor mutes
 // for these videos, and no reward is granted.
+#include <memory>
 #include <string>
 
 #include "platform/AdNetworks.h"
@@ -24,5 +25,8 @@ public:
 
 private:
     static std::optional<std::string> Placement(const std::string& zone);
+    std::function<void(VideoAdsNetwork::ShowResult)> ResultHandler();
     bool enabledOnce_ = false;
+    // A result that arrives after this object is gone finds the token expired.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
