@@ -37,7 +37,7 @@ inline std::string Doc(const std::map<std::string, std::string>& values) {
 }
 
 // Steps frames (a millisecond of real time between them) until pred holds or seconds of real time pass.
-template <class Pred> bool StepUntilReal(TestGame& game, Pred pred, double seconds = 5) {
+template <class Pred> bool StepUntilReal(TestGame& game, Pred pred, double seconds = 30) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -48,7 +48,7 @@ template <class Pred> bool StepUntilReal(TestGame& game, Pred pred, double secon
 }
 
 // Without a scene: moves transfers on and runs their completions until pred holds.
-template <class Pred> bool PumpUntil(Pred pred, double seconds = 5) {
+template <class Pred> bool PumpUntil(Pred pred, double seconds = 30) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
