@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Time.h"
+#include "presentation/OnClickCanvasButton.h"
 #include "platform/UI.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_Settings.h"
@@ -41,20 +42,9 @@ void ItemUnit::SetOpen(int maxLv) {
 
 Routine ItemUnit::ButtonClick() {
     running = true;
-    const Vector3 one{1, 1, 1};
-    float timer = 0;
-    while (timer < timeZoomOut) {
-        transform()->localScale = Mathf::Lerp(one, scaleZoom, timer / timeZoomOut);
-        timer += Time::unscaledDeltaTime();
-        co_await NextFrame();
-    }
-    if (MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
-    timer = 0;
-    while (timer < timeZoomIn) {
-        transform()->localScale = Mathf::Lerp(scaleZoom, one, timer / timeZoomIn);
-        timer += Time::unscaledDeltaTime();
-        co_await NextFrame();
-    }
+    co_await GrowAndShrink(transform(), scaleZoom, timeZoomOut, timeZoomIn, [] {
+        if (MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+    });
     co_await WaitSeconds(0.3f);
     running = false;
 }

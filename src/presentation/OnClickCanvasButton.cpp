@@ -13,23 +13,29 @@ void OnClickCanvasButton::OnPointerClick(const PointerEventData&) {
     StartRoutine(ClickRoutine());
 }
 
-Routine OnClickCanvasButton::ClickRoutine() {
-    running = true;
+Routine GrowAndShrink(Transform* t, Vector3 zoom, float timeOut, float timeIn, std::function<void()> atPeak) {
     const Vector3 one{1, 1, 1};
     float timer = 0;
-    while (timer < timeZoomOut) {
-        transform()->localScale = Mathf::Lerp(one, scaleZoom, timer / timeZoomOut);
+    while (timer < timeOut) {
+        t->localScale = Mathf::Lerp(one, zoom, timer / timeOut);
         timer += Time::unscaledDeltaTime();
         co_await NextFrame();
     }
-    Click();
-    if (playClick && MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+    if (atPeak) atPeak();
     timer = 0;
-    while (timer < timeZoomIn) {
-        transform()->localScale = Mathf::Lerp(scaleZoom, one, timer / timeZoomIn);
+    while (timer < timeIn) {
+        t->localScale = Mathf::Lerp(zoom, one, timer / timeIn);
         timer += Time::unscaledDeltaTime();
         co_await NextFrame();
     }
-    transform()->localScale = one;
+}
+
+Routine OnClickCanvasButton::ClickRoutine() {
+    running = true;
+    co_await GrowAndShrink(transform(), scaleZoom, timeZoomOut, timeZoomIn, [this] {
+        Click();
+        if (playClick && MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+    });
+    transform()->localScale = {1, 1, 1};
     running = false;
 }

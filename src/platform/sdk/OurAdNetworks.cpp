@@ -240,6 +240,28 @@ void Post(const std::function<void()>& fn) {
     if (fn) MainThread::Post(fn);
 }
 
+// A full-screen ad's load as a network answers it: no fill at once when off; otherwise, after the load
+// time, a network error (fail mode, or every load failing) or loaded.
+template <class Ad> void AnswerLoad(AdStage& stage, Ad* ad, bool& loaded, const Alive& alive) {
+    AdNetworkConfig& c = stage.config();
+    std::weak_ptr<bool> weak = alive;
+    if (c.mode == AdMode::Off) {
+        MainThread::Post([ad, weak] {
+            if (!weak.expired() && ad->onFailedToLoad) ad->onFailedToLoad("No fill");
+        });
+        return;
+    }
+    bool fail = c.failEveryLoad || c.mode == AdMode::Fail;
+    stage.After(stage.LoadSeconds(), [ad, fail, &loaded] {
+        if (fail) {
+            if (ad->onFailedToLoad) ad->onFailedToLoad("Network error");
+            return;
+        }
+        loaded = true;
+        if (ad->onLoaded) ad->onLoaded();
+    }, weak);
+}
+
 // ---- Mobile-ads network
 class OurBanner : public AdBannerView {
 public:
@@ -325,22 +347,7 @@ public:
     void Load(const AdRequest&) override {
         AdNetworkConfig& c = stage_->config();
         if (c.throwOnLoad) throw std::runtime_error("interstitial load refused by the network");
-        std::weak_ptr<bool> alive = alive_;
-        if (c.mode == AdMode::Off) {
-            MainThread::Post([this, alive] {
-                if (!alive.expired() && onFailedToLoad) onFailedToLoad("No fill");
-            });
-            return;
-        }
-        bool fail = c.failEveryLoad || c.mode == AdMode::Fail;
-        stage_->After(stage_->LoadSeconds(), [this, fail] {
-            if (fail) {
-                if (onFailedToLoad) onFailedToLoad("Network error");
-                return;
-            }
-            loaded_ = true;
-            if (onLoaded) onLoaded();
-        }, alive);
+        AnswerLoad(*stage_, this, loaded_, alive_);
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
@@ -380,22 +387,7 @@ public:
     void Load(const AdRequest&, const std::string&) override {
         AdNetworkConfig& c = stage_->config();
         if (c.throwOnLoad) throw std::runtime_error("rewarded video load refused by the network");
-        std::weak_ptr<bool> alive = alive_;
-        if (c.mode == AdMode::Off) {
-            MainThread::Post([this, alive] {
-                if (!alive.expired() && onFailedToLoad) onFailedToLoad("No fill");
-            });
-            return;
-        }
-        bool fail = c.failEveryLoad || c.mode == AdMode::Fail;
-        stage_->After(stage_->LoadSeconds(), [this, fail] {
-            if (fail) {
-                if (onFailedToLoad) onFailedToLoad("Network error");
-                return;
-            }
-            loaded_ = true;
-            if (onLoaded) onLoaded();
-        }, alive);
+        AnswerLoad(*stage_, this, loaded_, alive_);
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
