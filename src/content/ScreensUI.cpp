@@ -21,6 +21,7 @@
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Addresses.h"
 #include "shell/ListenBackButton.h"
+#include "shell/MenuPanel.h"
 #include "presentation/OnClickCanvasButton.h"
 #include "shell/PauseGameListener.h"
 #include "shell/Quelm_HomeController.h"
@@ -153,66 +154,81 @@ Button* RoundCaptioned(Scene& s, const std::string& name, Transform* parent, Art
     return b;
 }
 
-// The sound switch: bright with "Sound on", quiet with "Sound off" (the shell sets which).
-Image* SoundSwitch(Scene& s, Transform* parent, Vector2 pos, float diameter, std::function<void()> fn) {
-    Image* icon = nullptr;
+// An on/off button: bright with the "on" caption, quiet with the "off" one (the shell sets which).
+SwitchLook* Switch(Scene& s, const std::string& name, Transform* parent, Art::Icon icon, const std::string& onCaption,
+                   const std::string& offCaption, Vector2 pos, float diameter, std::function<void()> fn) {
+    Image* iconImage = nullptr;
     Text* caption = nullptr;
-    Button* b = RoundCaptioned(s, "Sound", parent, Art::Icon::SoundOn, "Sound on", kBlue, pos, diameter, std::move(fn),
-                               &icon, &caption);
+    Button* b = RoundCaptioned(s, name, parent, icon, onCaption, kBlue, pos, diameter, std::move(fn), &iconImage,
+                               &caption);
     static_cast<OnClickCanvasButton*>(b)->playClick = false;  // the switch plays its own click
     auto* look = b->gameObject->AddComponent<SwitchLook>();
     look->face = b->gameObject->GetComponent<Image>();
     look->highlight = b->gameObject->transform.GetChild(0)->gameObject->GetComponent<Image>();  // Round's first child
-    look->icon = icon;
+    look->icon = iconImage;
     look->caption = caption;
     look->onFace = kBlue.bottom;
     look->onHighlight = kBlue.top.WithAlpha(0.55f);
     look->offFace = kQuiet.bottom;
     look->offHighlight = kQuiet.top.WithAlpha(0.55f);
-    look->onCaption = "Sound on";
-    look->offCaption = "Sound off";
-    return icon;
+    look->onCaption = onCaption;
+    look->offCaption = offCaption;
+    return look;
 }
 
-// A row of round captioned buttons under panel, each shown only while its address (if any) is set, the
-// shown ones centred. Buttons are found by name among panel's descendants; their captions are name + "Caption".
-void GateRow(GameObject* panel, float spacing, std::vector<std::pair<std::string, std::string (*)()>> items) {
+// One round captioned button of a panel's bottom row: a plain one or an on/off switch.
+struct RowButton {
+    std::string name;  // the caption object is name + "Caption"
+    Art::Icon icon;
+    std::string caption;  // a switch's "on" caption
+    const Look* look;     // a plain button's look; a switch has its own two
+    std::function<void()> onClick;
+    std::string (*address)();  // set: shown only while it gives an address
+    std::string offCaption;    // set: an on/off switch
+    SwitchLook** switchOut;    // receives a switch's look
+};
+
+RowButton Plain(std::string name, Art::Icon icon, std::string caption, const Look& look, std::function<void()> onClick,
+                std::string (*address)() = nullptr) {
+    return {std::move(name), icon, std::move(caption), &look, std::move(onClick), address, "", nullptr};
+}
+
+RowButton OnOff(std::string name, Art::Icon icon, std::string onCaption, std::string offCaption,
+                std::function<void()> onClick, SwitchLook** switchOut) {
+    return {std::move(name), icon, std::move(onCaption), &kBlue, std::move(onClick), nullptr, std::move(offCaption),
+            switchOut};
+}
+
+// The row, spaced evenly and centred over the buttons shown.
+void ButtonRow(Scene& s, GameObject* panel, float y, float diameter, float spacing, std::vector<RowButton> items) {
+    Transform* t = &panel->transform;
+    std::vector<AddressGate::Item> gated;
+    for (size_t i = 0; i < items.size(); ++i) {
+        RowButton& it = items[i];
+        Vector2 pos{spacing * ((float)i - (float)(items.size() - 1) / 2), y};
+        Text* caption = nullptr;
+        GameObject* button = nullptr;
+        if (!it.offCaption.empty()) {
+            SwitchLook* look = Switch(s, it.name, t, it.icon, it.caption, it.offCaption, pos, diameter, std::move(it.onClick));
+            if (it.switchOut) *it.switchOut = look;
+            button = look->gameObject;
+            caption = look->caption;
+        } else {
+            button = RoundCaptioned(s, it.name, t, it.icon, it.caption, *it.look, pos, diameter, std::move(it.onClick),
+                                    nullptr, &caption)->gameObject;
+        }
+        gated.push_back({{button, caption->gameObject}, it.address ? it.address : std::function<std::string()>()});
+    }
     auto* gate = panel->AddComponent<AddressGate>();
     gate->rowSpacing = spacing;
-    std::function<GameObject*(Transform*, const std::string&)> find = [&](Transform* t, const std::string& name) -> GameObject* {
-        for (Transform* c : t->children()) {
-            if (c->gameObject->name == name) return c->gameObject;
-            if (GameObject* g = find(c, name)) return g;
-        }
-        return nullptr;
-    };
-    for (auto& [name, address] : items) {
-        AddressGate::Item it;
-        it.parts = {find(&panel->transform, name), find(&panel->transform, name + "Caption")};
-        if (address) it.address = address;
-        gate->row.push_back(it);
-    }
+    gate->row = std::move(gated);
 }
 
-// The analytics switch of the pause panel, in the sound switch's two looks.
-SwitchLook* AnalyticsSwitch(Scene& s, Transform* parent, Vector2 pos, float diameter, std::function<void()> fn) {
-    Image* icon = nullptr;
-    Text* caption = nullptr;
-    Button* b = RoundCaptioned(s, "Analytics", parent, Art::Icon::Check, "Analytics on", kBlue, pos, diameter,
-                               std::move(fn), &icon, &caption);
-    static_cast<OnClickCanvasButton*>(b)->playClick = false;  // the switch plays its own click
-    auto* look = b->gameObject->AddComponent<SwitchLook>();
-    look->face = b->gameObject->GetComponent<Image>();
-    look->highlight = b->gameObject->transform.GetChild(0)->gameObject->GetComponent<Image>();
-    look->icon = icon;
-    look->caption = caption;
-    look->onFace = kBlue.bottom;
-    look->onHighlight = kBlue.top.WithAlpha(0.55f);
-    look->offFace = kQuiet.bottom;
-    look->offHighlight = kQuiet.top.WithAlpha(0.55f);
-    look->onCaption = "Analytics on";
-    look->offCaption = "Analytics off";
-    return look;
+// The sound switch's icon and sprites, the same on every panel that has one.
+void WireSound(MenuPanel* panel, SwitchLook* sound) {
+    panel->soundIgame = sound->icon;
+    panel->soundOn = Art::GetIcon(Art::Icon::SoundOn);
+    panel->soundOff = Art::GetIcon(Art::Icon::SoundOff);
 }
 
 // The game's mark: four blocks of the palette in an L over the word.
@@ -333,17 +349,16 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
     Art::Icon play = Art::Icon::Play;
     Pill(s, "Play", t, "PLAY", &play, kGreen, kCentre, {0, -90}, {600, 180}, [home] { home->HideHome(); });
 
-    const float d = 150, y = -390;
-    Image* soundIcon = SoundSwitch(s, t, {-330, y}, d, [home] { home->SoundClick(); });
-    RoundCaptioned(s, "Rate", t, Art::Icon::Star, "Rate", kGoldLook, {-110, y}, d, [home] { home->Rate(); });
-    RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {110, y}, d, [home] { home->PrivacyPolicy(); });
-    RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {330, y}, d, [home] { home->Exit(); });
-    GateRow(go, 220, {{"Sound", nullptr}, {"Rate", &Addresses::Rating}, {"Privacy", &Addresses::PrivacyPolicy}, {"Quit", nullptr}});
+    SwitchLook* sound = nullptr;
+    ButtonRow(s, go, -390, 150, 220, {
+        OnOff("Sound", Art::Icon::SoundOn, "Sound on", "Sound off", [home] { home->SoundClick(); }, &sound),
+        Plain("Rate", Art::Icon::Star, "Rate", kGoldLook, [home] { home->Rate(); }, &Addresses::Rating),
+        Plain("Privacy", Art::Icon::Info, "Privacy", kQuiet, [home] { home->PrivacyPolicy(); }, &Addresses::PrivacyPolicy),
+        Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [home] { home->Exit(); }),
+    });
 
     home->group = group;
-    home->soundIgame = soundIcon;
-    home->soundOn = Art::GetIcon(Art::Icon::SoundOn);
-    home->soundOff = Art::GetIcon(Art::Icon::SoundOff);
+    WireSound(home, sound);
     return home;
 }
 
@@ -362,17 +377,17 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 20}, {600, 150}, [pause] { pause->Restart(); });
     Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
 
-    const float d = 130, y = -350;
-    Image* soundIcon = SoundSwitch(s, t, {-330, y}, d, [pause] { pause->SoundClick(); });
-    pause->analyticsLook = AnalyticsSwitch(s, t, {-110, y}, d, [pause] { pause->AnalyticsClick(); });
-    RoundCaptioned(s, "Privacy", t, Art::Icon::Info, "Privacy", kQuiet, {110, y}, d, [pause] { pause->PrivacyPolicy(); });
-    RoundCaptioned(s, "Quit", t, Art::Icon::Close, "Quit", kQuiet, {330, y}, d, [pause] { pause->Exit(); });
-    GateRow(go, 220, {{"Sound", nullptr}, {"Analytics", nullptr}, {"Privacy", &Addresses::PrivacyPolicy}, {"Quit", nullptr}});
+    SwitchLook* sound = nullptr;
+    ButtonRow(s, go, -350, 130, 220, {
+        OnOff("Sound", Art::Icon::SoundOn, "Sound on", "Sound off", [pause] { pause->SoundClick(); }, &sound),
+        OnOff("Analytics", Art::Icon::Check, "Analytics on", "Analytics off", [pause] { pause->AnalyticsClick(); },
+              &pause->analyticsLook),
+        Plain("Privacy", Art::Icon::Info, "Privacy", kQuiet, [pause] { pause->PrivacyPolicy(); }, &Addresses::PrivacyPolicy),
+        Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [pause] { pause->Exit(); }),
+    });
 
     pause->group = group;
-    pause->soundIgame = soundIcon;
-    pause->soundOn = Art::GetIcon(Art::Icon::SoundOn);
-    pause->soundOff = Art::GetIcon(Art::Icon::SoundOff);
+    WireSound(pause, sound);
     return pause;
 }
 
