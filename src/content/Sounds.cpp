@@ -267,62 +267,34 @@ const std::vector<Partial> kBrass = {{1, 1, 1.5f}, {2, 0.62f, 1.1f}, {3, 0.42f, 
 // ---- The sounds
 Buf Score() {  // a tiny glassy tick, made to be repeated fast
     Buf b;
-    Note n;
-    n.freq = 1760;
-    n.len = 0.05f;
-    n.attack = 0.001f;
-    n.release = 0.02f;
-    n.partials = {{1, 1, 0.014f}, {2, 0.25f, 0.008f}, {3.01f, 0.1f, 0.005f}};
-    Play(b, 0, n);
+    Play(b, 0, Note{.freq = 1760, .len = 0.05f, .attack = 0.001f, .release = 0.02f,
+                    .partials = {{1, 1, 0.014f}, {2, 0.25f, 0.008f}, {3.01f, 0.1f, 0.005f}}});
     Finish(b, 0.38f);
     return b;
 }
 
 Buf Click() {  // a crisp, short UI click: a damped ping over a breath of bright noise
     Buf b;
-    Note n;
-    n.freq = 1150;
-    n.len = 0.06f;
-    n.attack = 0.0005f;
-    n.release = 0.03f;
-    n.partials = {{1, 1, 0.012f}, {2.41f, 0.35f, 0.006f}};
-    n.bendTo = 0.82f;
-    n.bendTime = 0.03f;
-    Play(b, 0, n);
-    NoiseHit h;
-    h.len = 0.03f;
-    h.amp = 0.5f;
-    h.attack = 0.0003f;
-    h.tau = 0.004f;
-    h.pass = NoiseHit::Pass::High;
-    h.hz0 = h.hz1 = 3000;
-    h.seed = 11;
-    Play(b, 0, h);
+    Play(b, 0, Note{.freq = 1150, .len = 0.06f, .attack = 0.0005f, .release = 0.03f,
+                    .partials = {{1, 1, 0.012f}, {2.41f, 0.35f, 0.006f}}, .bendTo = 0.82f, .bendTime = 0.03f});
+    Play(b, 0, NoiseHit{.len = 0.03f, .amp = 0.5f, .attack = 0.0003f, .tau = 0.004f, .pass = NoiseHit::Pass::High,
+                        .hz0 = 3000, .hz1 = 3000, .seed = 11});
     Finish(b, 0.45f);
     return b;
 }
 
 Buf Lose() {  // a soft minor fall that settles with a slow vibrato
     Buf b;
-    const float notes[] = {G4, Eb4, C4};
+    const Note fall[] = {
+        {.freq = G4, .amp = 0.85f, .len = 0.27f, .attack = 0.012f, .release = 0.1f, .partials = kSoft},
+        {.freq = Eb4, .amp = 0.85f, .len = 0.27f, .attack = 0.012f, .release = 0.1f, .partials = kSoft},
+        {.freq = C4, .amp = 1, .len = 0.4f, .attack = 0.012f, .release = 0.22f, .partials = kSoft, .bendTo = 0.97f,
+         .bendTime = 0.4f, .vibRate = 5.5f, .vibDepth = 0.006f, .vibDelay = 0.05f},
+    };
     for (int i = 0; i < 3; ++i) {
-        Note n;
-        n.freq = notes[i];
-        n.amp = i == 2 ? 1.f : 0.85f;
-        n.partials = kSoft;
-        n.attack = 0.012f;
-        n.len = i == 2 ? 0.4f : 0.27f;
-        n.release = i == 2 ? 0.22f : 0.1f;
-        if (i == 2) {
-            n.bendTo = 0.97f;
-            n.bendTime = 0.4f;
-            n.vibRate = 5.5f;
-            n.vibDepth = 0.006f;
-            n.vibDelay = 0.05f;
-        }
-        Play(b, 0.2 * i, n);
-        Note sub = n;  // an octave below, quietly, for body
-        sub.freq = notes[i] / 2;
+        Play(b, 0.2 * i, fall[i]);
+        Note sub = fall[i];  // an octave below, quietly, for body
+        sub.freq /= 2;
         sub.amp *= 0.35f;
         sub.partials = {{1, 1, 0.5f}};
         Play(b, 0.2 * i, sub);
@@ -333,35 +305,12 @@ Buf Lose() {  // a soft minor fall that settles with a slow vibrato
 
 Buf Stop() {  // a piece set down: a soft wooden knock
     Buf b;
-    Note body;
-    body.freq = 190;
-    body.len = 0.12f;
-    body.attack = 0.0015f;
-    body.release = 0.05f;
-    body.partials = {{1, 1, 0.035f}, {2.3f, 0.28f, 0.016f}};
-    body.bendTo = 0.62f;
-    body.bendTime = 0.05f;
-    Play(b, 0, body);
-    Note tok;
-    tok.freq = 620;
-    tok.amp = 0.28f;
-    tok.len = 0.05f;
-    tok.attack = 0.0008f;
-    tok.release = 0.03f;
-    tok.partials = {{1, 1, 0.01f}, {1.58f, 0.5f, 0.007f}};
-    Play(b, 0, tok);
-    NoiseHit h;
-    h.len = 0.06f;
-    h.amp = 0.55f;
-    h.attack = 0.0008f;
-    h.tau = 0.01f;
-    h.pass = NoiseHit::Pass::Band;
-    h.hz0 = 1100;
-    h.hz1 = 500;
-    h.sweep = 0.03f;
-    h.q = 1.2f;
-    h.seed = 23;
-    Play(b, 0, h);
+    Play(b, 0, Note{.freq = 190, .len = 0.12f, .attack = 0.0015f, .release = 0.05f,
+                    .partials = {{1, 1, 0.035f}, {2.3f, 0.28f, 0.016f}}, .bendTo = 0.62f, .bendTime = 0.05f});
+    Play(b, 0, Note{.freq = 620, .amp = 0.28f, .len = 0.05f, .attack = 0.0008f, .release = 0.03f,
+                    .partials = {{1, 1, 0.01f}, {1.58f, 0.5f, 0.007f}}});
+    Play(b, 0, NoiseHit{.len = 0.06f, .amp = 0.55f, .attack = 0.0008f, .tau = 0.01f, .pass = NoiseHit::Pass::Band,
+                        .hz0 = 1100, .hz1 = 500, .sweep = 0.03f, .q = 1.2f, .seed = 23});
     Finish(b, 0.5f);
     return b;
 }
@@ -369,116 +318,49 @@ Buf Stop() {  // a piece set down: a soft wooden knock
 Buf Collect() {  // lines cleared: a bright rising chime
     Buf b;
     const float notes[] = {C6, E6, G6, C7};
-    for (int i = 0; i < 4; ++i) {
-        Note n;
-        n.freq = notes[i];
-        n.amp = 0.75f + 0.08f * i;
-        n.partials = kBell;
-        n.attack = 0.002f;
-        n.len = 0.4f - 0.045f * i;
-        n.release = 0.12f;
-        Play(b, 0.045 * i, n);
-    }
+    for (int i = 0; i < 4; ++i)
+        Play(b, 0.045 * i, Note{.freq = notes[i], .amp = 0.75f + 0.08f * i, .len = 0.4f - 0.045f * i, .attack = 0.002f,
+                                .release = 0.12f, .partials = kBell});
     Finish(b, 0.5f);
     return b;
 }
 
 Buf PutFall() {  // blocks dropping in: a soft falling glide
     Buf b;
-    Note n;
-    n.freq = 640;
-    n.len = 0.22f;
-    n.attack = 0.004f;
-    n.release = 0.08f;
-    n.partials = {{1, 1, 0.09f}, {2, 0.2f, 0.05f}};
-    n.bendTo = 0.38f;
-    n.bendTime = 0.18f;
-    Play(b, 0, n);
+    Play(b, 0, Note{.freq = 640, .len = 0.22f, .attack = 0.004f, .release = 0.08f,
+                    .partials = {{1, 1, 0.09f}, {2, 0.2f, 0.05f}}, .bendTo = 0.38f, .bendTime = 0.18f});
     Finish(b, 0.45f);
     return b;
 }
 
 Buf Boom() {  // celebration burst: a deep thump, a noise burst that darkens, and a glittering tail
     Buf b;
-    Note kick;
-    kick.freq = 120;
-    kick.len = 0.5f;
-    kick.attack = 0.002f;
-    kick.release = 0.2f;
-    kick.partials = {{1, 1, 0.16f}, {2, 0.2f, 0.05f}};
-    kick.bendTo = 0.36f;
-    kick.bendTime = 0.14f;
-    Play(b, 0, kick);
-    NoiseHit burst;
-    burst.len = 0.45f;
-    burst.amp = 0.9f;
-    burst.attack = 0.002f;
-    burst.tau = 0.09f;
-    burst.release = 0.15f;
-    burst.hz0 = 4200;
-    burst.hz1 = 350;
-    burst.sweep = 0.3f;
-    burst.seed = 37;
-    Play(b, 0, burst);
-    NoiseHit glitter;
-    glitter.len = 0.55f;
-    glitter.amp = 0.35f;
-    glitter.attack = 0.03f;
-    glitter.tau = 0.2f;
-    glitter.release = 0.2f;
-    glitter.pass = NoiseHit::Pass::Band;
-    glitter.hz0 = glitter.hz1 = 6500;
-    glitter.q = 2.5f;
-    glitter.seed = 41;
-    Play(b, 0.03, glitter);
-    for (int i = 0; i < 2; ++i) {
-        Note n;
-        n.freq = i == 0 ? C6 : G6;
-        n.amp = 0.22f;
-        n.partials = kBell;
-        n.len = 0.5f;
-        n.release = 0.2f;
-        Play(b, 0.05 + 0.06 * i, n);
-    }
+    Play(b, 0, Note{.freq = 120, .len = 0.5f, .attack = 0.002f, .release = 0.2f,
+                    .partials = {{1, 1, 0.16f}, {2, 0.2f, 0.05f}}, .bendTo = 0.36f, .bendTime = 0.14f});
+    Play(b, 0, NoiseHit{.len = 0.45f, .amp = 0.9f, .attack = 0.002f, .release = 0.15f, .tau = 0.09f,
+                        .hz0 = 4200, .hz1 = 350, .sweep = 0.3f, .seed = 37});
+    Play(b, 0.03, NoiseHit{.len = 0.55f, .amp = 0.35f, .attack = 0.03f, .release = 0.2f, .tau = 0.2f,
+                           .pass = NoiseHit::Pass::Band, .hz0 = 6500, .hz1 = 6500, .q = 2.5f, .seed = 41});
+    for (int i = 0; i < 2; ++i)
+        Play(b, 0.05 + 0.06 * i, Note{.freq = i == 0 ? C6 : G6, .amp = 0.22f, .len = 0.5f, .release = 0.2f, .partials = kBell});
     Finish(b, 0.5f);
     return b;
 }
 
 Buf Bop() {  // a round little bop that bends up
     Buf b;
-    Note n;
-    n.freq = 330;
-    n.len = 0.11f;
-    n.attack = 0.002f;
-    n.release = 0.05f;
-    n.partials = {{1, 1, 0.05f}, {2, 0.15f, 0.03f}};
-    n.bendTo = 1.6f;
-    n.bendTime = 0.035f;
-    Play(b, 0, n);
+    Play(b, 0, Note{.freq = 330, .len = 0.11f, .attack = 0.002f, .release = 0.05f,
+                    .partials = {{1, 1, 0.05f}, {2, 0.15f, 0.03f}}, .bendTo = 1.6f, .bendTime = 0.035f});
     Finish(b, 0.48f);
     return b;
 }
 
 Buf Popup() {  // a pop: a fast upward chirp
     Buf b;
-    Note n;
-    n.freq = 480;
-    n.len = 0.12f;
-    n.attack = 0.0015f;
-    n.release = 0.05f;
-    n.partials = {{1, 1, 0.04f}, {2, 0.12f, 0.02f}};
-    n.bendTo = 2.9f;
-    n.bendTime = 0.05f;
-    Play(b, 0, n);
-    NoiseHit h;
-    h.len = 0.015f;
-    h.amp = 0.25f;
-    h.attack = 0.0003f;
-    h.tau = 0.003f;
-    h.pass = NoiseHit::Pass::Band;
-    h.hz0 = h.hz1 = 2500;
-    h.seed = 53;
-    Play(b, 0, h);
+    Play(b, 0, Note{.freq = 480, .len = 0.12f, .attack = 0.0015f, .release = 0.05f,
+                    .partials = {{1, 1, 0.04f}, {2, 0.12f, 0.02f}}, .bendTo = 2.9f, .bendTime = 0.05f});
+    Play(b, 0, NoiseHit{.len = 0.015f, .amp = 0.25f, .attack = 0.0003f, .tau = 0.003f, .pass = NoiseHit::Pass::Band,
+                        .hz0 = 2500, .hz1 = 2500, .seed = 53});
     Finish(b, 0.48f);
     return b;
 }
@@ -486,99 +368,50 @@ Buf Popup() {  // a pop: a fast upward chirp
 Buf FinishVideo() {  // a short brassy fanfare: three pick-up notes and a held chord
     Buf b;
     const float lead[] = {G4, C5, E5};
-    for (int i = 0; i < 3; ++i) {
-        Note n;
-        n.freq = lead[i];
-        n.amp = 0.8f;
-        n.partials = kBrass;
-        n.attack = 0.015f;
-        n.len = 0.14f;
-        n.release = 0.05f;
-        Play(b, 0.12 * i, n);
-    }
-    const float chord[] = {G5, E5, C5};
-    for (int i = 0; i < 3; ++i) {
-        Note n;
-        n.freq = chord[i];
-        n.amp = i == 0 ? 0.9f : 0.45f;
-        n.partials = kBrass;
-        n.attack = 0.02f;
-        n.len = 0.7f;
-        n.release = 0.3f;
-        n.vibRate = 5.5f;
-        n.vibDepth = i == 0 ? 0.005f : 0;
-        n.vibDelay = 0.2f;
-        Play(b, 0.36, n);
-    }
+    for (int i = 0; i < 3; ++i)
+        Play(b, 0.12 * i, Note{.freq = lead[i], .amp = 0.8f, .len = 0.14f, .attack = 0.015f, .release = 0.05f,
+                               .partials = kBrass});
+    const Note chord[] = {
+        {.freq = G5, .amp = 0.9f, .len = 0.7f, .attack = 0.02f, .release = 0.3f, .partials = kBrass, .vibRate = 5.5f,
+         .vibDepth = 0.005f, .vibDelay = 0.2f},
+        {.freq = E5, .amp = 0.45f, .len = 0.7f, .attack = 0.02f, .release = 0.3f, .partials = kBrass, .vibRate = 5.5f,
+         .vibDelay = 0.2f},
+        {.freq = C5, .amp = 0.45f, .len = 0.7f, .attack = 0.02f, .release = 0.3f, .partials = kBrass, .vibRate = 5.5f,
+         .vibDelay = 0.2f},
+    };
+    for (const Note& n : chord) Play(b, 0.36, n);
     Finish(b, 0.5f);
     return b;
 }
 
 Buf SelectPiece() {  // a piece picked up: a light pluck, slightly rising
     Buf b;
-    Note n;
-    n.freq = 700;
-    n.len = 0.08f;
-    n.attack = 0.001f;
-    n.release = 0.03f;
-    n.partials = {{1, 1, 0.03f}, {2, 0.45f, 0.014f}, {3, 0.18f, 0.008f}};
-    n.bendTo = 1.06f;
-    n.bendTime = 0.02f;
-    Play(b, 0, n);
+    Play(b, 0, Note{.freq = 700, .len = 0.08f, .attack = 0.001f, .release = 0.03f,
+                    .partials = {{1, 1, 0.03f}, {2, 0.45f, 0.014f}, {3, 0.18f, 0.008f}}, .bendTo = 1.06f,
+                    .bendTime = 0.02f});
     Finish(b, 0.42f);
     return b;
 }
 
 Buf StartGameSweep() {  // a whoosh whose band rises, with a faint rising tone inside
     Buf b;
-    NoiseHit h;
-    h.len = 0.5f;
-    h.attack = 0.3f;
-    h.release = 0.2f;
-    h.pass = NoiseHit::Pass::Band;
-    h.hz0 = 260;
-    h.hz1 = 3600;
-    h.sweep = 0.46f;
-    h.q = 1.8f;
-    h.seed = 67;
-    Play(b, 0, h);
-    Note n;
-    n.freq = 220;
-    n.amp = 0.06f;
-    n.len = 0.5f;
-    n.attack = 0.3f;
-    n.release = 0.2f;
-    n.partials = {{1, 1, 0}, {2, 0.3f, 0}};
-    n.bendTo = 4;
-    n.bendTime = 0.5f;
-    Play(b, 0, n);
+    Play(b, 0, NoiseHit{.len = 0.5f, .attack = 0.3f, .release = 0.2f, .pass = NoiseHit::Pass::Band, .hz0 = 260,
+                        .hz1 = 3600, .sweep = 0.46f, .q = 1.8f, .seed = 67});
+    Play(b, 0, Note{.freq = 220, .amp = 0.06f, .len = 0.5f, .attack = 0.3f, .release = 0.2f,
+                    .partials = {{1, 1, 0}, {2, 0.3f, 0}}, .bendTo = 4, .bendTime = 0.5f});
     Finish(b, 0.45f);
     return b;
 }
 
 Buf Good() {  // praise: two happy bell notes and a few sparkles above them
     Buf b;
-    for (int i = 0; i < 2; ++i) {
-        Note n;
-        n.freq = i == 0 ? G5 : C6;  // a rising fourth, bright and settled
-        n.amp = i == 0 ? 0.8f : 1.f;
-        n.partials = kBell;
-        n.attack = 0.002f;
-        n.len = i == 0 ? 0.3f : 0.42f;
-        n.release = 0.15f;
-        Play(b, 0.11 * i, n);
-    }
+    // A rising fourth, bright and settled.
+    Play(b, 0, Note{.freq = G5, .amp = 0.8f, .len = 0.3f, .attack = 0.002f, .release = 0.15f, .partials = kBell});
+    Play(b, 0.11, Note{.freq = C6, .amp = 1, .len = 0.42f, .attack = 0.002f, .release = 0.15f, .partials = kBell});
     const float sparkle[][2] = {{0.14f, 5274}, {0.2f, 6272}, {0.27f, 7040}, {0.33f, 5920}};
-    for (auto& s : sparkle) {
-        Note n;
-        n.freq = s[1];
-        n.amp = 0.09f;
-        n.len = 0.08f;
-        n.attack = 0.001f;
-        n.release = 0.04f;
-        n.partials = {{1, 1, 0.025f}};
-        Play(b, s[0], n);
-    }
+    for (auto& s : sparkle)
+        Play(b, s[0], Note{.freq = s[1], .amp = 0.09f, .len = 0.08f, .attack = 0.001f, .release = 0.04f,
+                           .partials = {{1, 1, 0.025f}}});
     Finish(b, 0.5f);
     return b;
 }
