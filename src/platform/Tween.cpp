@@ -174,24 +174,25 @@ TweenHandle Tween::To(GameObject* owner, std::function<float()> get, std::functi
     return TweenHandle(Current()->Add(std::move(r)));
 }
 
-TweenHandle Tween::ScaleTo(Transform* tr, Vector3 to, float duration) {
+namespace {
+// A tween of one Vector3 field of a transform, from the value it holds when the tween starts.
+TweenHandle TweenField(Transform* tr, Vector3 Transform::*field, Vector3 to, float duration) {
     auto from = std::make_shared<Vector3>();
     Tweens::Record r{};
     r.owner = tr->gameObject;
     r.duration = duration;
-    r.begin = [from, tr] { *from = tr->localScale; };
-    r.apply = [from, tr, to](float t) { tr->localScale = Mathf::LerpUnclamped(*from, to, t); };
+    r.begin = [from, tr, field] { *from = tr->*field; };
+    r.apply = [from, tr, field, to](float t) { tr->*field = Mathf::LerpUnclamped(*from, to, t); };
     return TweenHandle(Current()->Add(std::move(r)));
+}
+}  // namespace
+
+TweenHandle Tween::ScaleTo(Transform* tr, Vector3 to, float duration) {
+    return TweenField(tr, &Transform::localScale, to, duration);
 }
 
 TweenHandle Tween::MoveTo(Transform* tr, Vector3 to, float duration) {
-    auto from = std::make_shared<Vector3>();
-    Tweens::Record r{};
-    r.owner = tr->gameObject;
-    r.duration = duration;
-    r.begin = [from, tr] { *from = tr->localPosition; };
-    r.apply = [from, tr, to](float t) { tr->localPosition = Mathf::LerpUnclamped(*from, to, t); };
-    return TweenHandle(Current()->Add(std::move(r)));
+    return TweenField(tr, &Transform::localPosition, to, duration);
 }
 
 TweenHandle Tween::Fade(CanvasGroup* g, float to, float duration) {

@@ -34,48 +34,51 @@ Routine Quelm_EffectController::WaitForRealSeconds(float time) {
 }
 
 // ---- Moves
-Routine Quelm_EffectController::MoveLocal(GameObject* object, Vector3 to, float duration, Callback0 fn) {
-    if (Missing(object, "MoveLocal", "object")) co_return;
+// The moves' one loop (order A): from the value get() finds at the first step towards `to`, then put(to)
+// and fn. whileActive also ends it, the same way, once the object's own active flag is off; strict stops
+// the loop at elapsed < duration instead of <=.
+Routine Quelm_EffectController::Glide(GameObject* object, Vector3 to, float duration, Callback0 fn, const char* op,
+                                      Vector3 (*get)(const Transform&), void (*put)(Transform&, Vector3),
+                                      bool whileActive, bool strict) {
+    if (Missing(object, op, "object")) co_return;
     float elapsed = 0;
-    const Vector3 from = object->transform.localPosition;
-    while (elapsed <= duration && object->activeSelf()) {
-        object->transform.localPosition = Mathf::Lerp(from, to, elapsed / duration);
+    const Vector3 from = get(object->transform);
+    while ((strict ? elapsed < duration : elapsed <= duration) && (!whileActive || object->activeSelf())) {
+        put(object->transform, Mathf::Lerp(from, to, elapsed / duration));
         elapsed += Time::deltaTime();
         co_await NextFrame();
         if (object->destroyed()) co_return;
     }
-    object->transform.localPosition = to;
+    put(object->transform, to);
     if (fn) fn();
+}
+
+namespace {
+Vector3 LocalPosition(const Transform& t) { return t.localPosition; }
+Vector3 WorldPosition(const Transform& t) { return t.position(); }
+void PutLocal(Transform& t, Vector3 p) { t.localPosition = p; }
+void PutWorld(Transform& t, Vector3 p) { t.SetPosition(p); }
+void PutLocalY(Transform& t, Vector3 p) { t.localPosition = {t.localPosition.x, p.y, t.localPosition.z}; }
+void PutLocalXZ(Transform& t, Vector3 p) { t.localPosition = {p.x, t.localPosition.y, p.z}; }
+}  // namespace
+
+Routine Quelm_EffectController::MoveLocal(GameObject* object, Vector3 to, float duration, Callback0 fn) {
+    return Glide(object, to, duration, std::move(fn), "MoveLocal", LocalPosition, PutLocal, true, false);
 }
 
 Routine Quelm_EffectController::MoveLocalWaiter(GameObject* object, Vector3 to, float duration, float time) {
     if (Missing(object, "MoveLocalWaiter", "object")) co_return;
     co_await WaitSeconds(time);
     if (object->destroyed()) co_return;
-    float elapsed = 0;
-    const Vector3 from = object->transform.localPosition;
-    while (elapsed < duration) {
-        Vector3 p = Mathf::Lerp(from, to, elapsed / duration);
-        object->transform.localPosition = {p.x, object->transform.localPosition.y, p.z};
-        elapsed += Time::deltaTime();
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
-    object->transform.localPosition = {to.x, object->transform.localPosition.y, to.z};
+    co_await Glide(object, to, duration, nullptr, "MoveLocalWaiter", LocalPosition, PutLocalXZ, false, true);
 }
 
 Routine Quelm_EffectController::Move(GameObject* object, Vector3 to, float duration, Callback0 fn) {
-    if (Missing(object, "Move", "object")) co_return;
-    float elapsed = 0;
-    const Vector3 from = object->transform.position();
-    while (elapsed <= duration) {
-        object->transform.SetPosition(Mathf::Lerp(from, to, elapsed / duration));
-        elapsed += Time::deltaTime();
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
-    object->transform.SetPosition(to);
-    if (fn) fn();
+    return Glide(object, to, duration, std::move(fn), "Move", WorldPosition, PutWorld, false, false);
+}
+
+Routine Quelm_EffectController::MoveLocalSpecial(GameObject* object, Vector3 to, float duration) {
+    return Glide(object, to, duration, nullptr, "MoveLocalSpecial", LocalPosition, PutLocalY, false, false);
 }
 
 Routine Quelm_EffectController::MoveAnchor(RectTransform* element, Vector2 to, float duration, Callback0 fn) {
@@ -111,32 +114,27 @@ Routine Quelm_EffectController::Scale(GameObject* object, Vector3 to, float dura
 }
 
 // ---- Mesh and sprite fades
-Routine Quelm_EffectController::FadeIn(GameObject* object, float duration) {
-    auto* mesh = Find<MeshRenderer>(object, "FadeIn", "MeshRenderer");
+// The two mesh fades: alpha set to from in the first step, then order A, landing on to.
+Routine Quelm_EffectController::FadeMesh(GameObject* object, float duration, float from, float to, const char* op) {
+    auto* mesh = Find<MeshRenderer>(object, op, "MeshRenderer");
     if (!mesh) co_return;
-    mesh->material.SetFloat(kAlpha, 0);
+    mesh->material.SetFloat(kAlpha, from);
     float elapsed = 0;
     while (elapsed <= duration) {
-        mesh->material.SetFloat(kAlpha, elapsed / duration);
+        mesh->material.SetFloat(kAlpha, Mathf::Lerp(from, to, elapsed / duration));
         elapsed += Time::deltaTime();
         co_await NextFrame();
         if (object->destroyed()) co_return;
     }
-    mesh->material.SetFloat(kAlpha, 1);
+    mesh->material.SetFloat(kAlpha, to);
+}
+
+Routine Quelm_EffectController::FadeIn(GameObject* object, float duration) {
+    return FadeMesh(object, duration, 0, 1, "FadeIn");
 }
 
 Routine Quelm_EffectController::FadeOut(GameObject* object, float duration) {
-    auto* mesh = Find<MeshRenderer>(object, "FadeOut", "MeshRenderer");
-    if (!mesh) co_return;
-    mesh->material.SetFloat(kAlpha, 1);
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        mesh->material.SetFloat(kAlpha, 1 - elapsed / duration);
-        elapsed += Time::deltaTime();
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
-    mesh->material.SetFloat(kAlpha, 0);
+    return FadeMesh(object, duration, 1, 0, "FadeOut");
 }
 
 Routine Quelm_EffectController::FadeOutSprite(GameObject* object, float duration) {
@@ -213,20 +211,6 @@ float Quelm_EffectController::quartEaseInOut(float time) {
     if (u < 1) return 0.5f * u * u * u * u;
     const float v = u - 2;
     return -0.5f * (v * v * v * v - 2);
-}
-
-Routine Quelm_EffectController::MoveLocalSpecial(GameObject* object, Vector3 to, float duration) {
-    if (Missing(object, "MoveLocalSpecial", "object")) co_return;
-    Transform& t = object->transform;
-    float elapsed = 0;
-    const Vector3 from = t.localPosition;
-    while (elapsed <= duration) {
-        t.localPosition = {t.localPosition.x, Mathf::Lerp(from.y, to.y, elapsed / duration), t.localPosition.z};
-        elapsed += Time::deltaTime();
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
-    t.localPosition = {t.localPosition.x, to.y, t.localPosition.z};
 }
 
 Routine Quelm_EffectController::StartShakeGO(GameObject* object, float shakeRange, float duration) {

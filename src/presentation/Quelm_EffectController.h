@@ -76,6 +76,10 @@ public:
     static Routine RotateLocalZ(GameObject* object, Vector3 to, float duration);
 
 private:
+    static Routine Glide(GameObject* object, Vector3 to, float duration, Callback0 fn, const char* op,
+                         Vector3 (*get)(const Transform&), void (*put)(Transform&, Vector3), bool whileActive,
+                         bool strict);
+    static Routine FadeMesh(GameObject* object, float duration, float from, float to, const char* op);
     static Routine FadeCanvas(GameObject* object, float duration, float from, float to, const char* op);
     static float RandomShakeRange(float range);  // uniform in [-|range|, |range|], both ends possible
 };
