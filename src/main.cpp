@@ -226,6 +226,9 @@ uint32_t ClockSeed() {
     return (uint32_t)(ns ^ (ns >> 32));
 }
 
+// The screen our ad networks draw on, for the page's probe.
+std::weak_ptr<AdStage> s_adStage;
+
 // Our ad networks in the mode of the setting (ads_mode, shipped as off), or of --ads for this run.
 void InstallAdNetworks(const CommandLine::Options& opt, uint32_t seed) {
     std::string name = !opt.ads.empty() ? opt.ads : Settings::Get("ads_mode");
@@ -243,6 +246,7 @@ void InstallAdNetworks(const CommandLine::Options& opt, uint32_t seed) {
     config.mode = *mode;
     config.seed = seed;
     OurAdNetworks networks = MakeOurAdNetworks(config);
+    s_adStage = networks.stage;
     AdNetworks::Install(std::move(networks.mobile), std::move(networks.video));
     if (*mode != AdMode::Off) Log::Info(std::string("ads: ") + AdModeName(*mode) + " mode");
 }
@@ -309,7 +313,9 @@ void RunInPage(std::unique_ptr<Backend> owned, const CommandLine::Options& opt) 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// What the page's tests read of the running game, as JSON: global state, play type, score, best score.
+// What the page's tests read of the running game, as JSON: global state, play type, score, best score,
+// the full-screen ad on screen (0 none, 1 interstitial, 2 rewarded, 3 video), whether it can be closed
+// and its countdown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* nubra_probe() {
     static std::string out;
     int score = -1, best = -1;
@@ -317,9 +323,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nubra_probe() {
         score = ui->inGameScript->scoreInt;
         best = ui->inGameScript->bestInt;
     }
+    int ad = 0, adClose = 0, countdown = 0;
+    if (auto stage = s_adStage.lock()) {
+        ad = (int)stage->fullScreen();
+        adClose = stage->closeAvailable() ? 1 : 0;
+        countdown = stage->countdown();
+    }
     out = "{\"state\":" + std::to_string((int)Quelm_MainState::state) +
           ",\"tutorial\":" + std::to_string(Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial ? 1 : 0) +
-          ",\"score\":" + std::to_string(score) + ",\"best\":" + std::to_string(best) + "}";
+          ",\"score\":" + std::to_string(score) + ",\"best\":" + std::to_string(best) +
+          ",\"ad\":" + std::to_string(ad) + ",\"adClose\":" + std::to_string(adClose) +
+          ",\"countdown\":" + std::to_string(countdown) + "}";
     return out.c_str();
 }
 #endif

@@ -357,6 +357,124 @@ async function autoplay(browser, base) {
   await ctx2.close();
 }
 
+// Records every text the page's canvas 2D draws (the game's text lines), for checks of what is on screen.
+function recordTexts(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.__nubraTexts = new Set();
+    const fill = CanvasRenderingContext2D.prototype.fillText;
+    CanvasRenderingContext2D.prototype.fillText = function (t, ...rest) {
+      window.__nubraTexts.add(String(t));
+      return fill.call(this, t, ...rest);
+    };
+  });
+}
+const drawnTexts = (page) => page.evaluate(() => [...(window.__nubraTexts || [])]);
+
+// Where the full-screen ad's close control is: the card's top-right corner, in the canvas' reference
+// frame (1080 x 1920, fitted by width on a phone).
+function adCloseSpot(vp) {
+  const s = Math.min(vp.width / 1080, vp.height / 1920);
+  return {x: vp.width / 2 + 360 * s, y: vp.height / 2 - 470 * s};
+}
+
+// Hides the page and shows it again, as a phone does when the player switches apps and comes back.
+async function awayAndBack(page) {
+  for (const hidden of [true, false]) {
+    await page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await sleep(400);
+  }
+}
+
+// The game's own test ads in the page (?ads=test). A returning player's run opens with an interstitial
+// marked "Test ad"; a tap on its close control does nothing before the control is there, closes it after,
+// and the game plays on under the banner. With video ads allowed by a stored configuration, coming back to
+// the page shows a video that counts down before it can be closed.
+async function ads(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'ads');
+  await page.setViewport(PHONE);
+  await recordTexts(page);
+  const close = adCloseSpot(PHONE);
+  await page.goto(base + '?ads=test', {waitUntil: 'domcontentloaded'});
+  await waitFor(page, 'ads: the first visit starts', (q) => q.state === INGAME, 20000);
+  await sleep(1000);
+  await page.reload({waitUntil: 'domcontentloaded'});
+  let p = await waitFor(page, 'ads: a returning run opens with a test interstitial', (q) => q.ad === 1, 20000);
+  if (p && p.ad === 1 && !p.adClose) {
+    await page.touchscreen.tap(close.x, close.y);
+    await sleep(150);
+    p = await probe(page);
+    check(p && p.ad === 1, 'ads: a tap where the close control will be does nothing before it is there');
+  }
+  p = await waitFor(page, 'ads: the interstitial can be closed after a second', (q) => q.ad === 1 && q.adClose === 1, 5000);
+  await sleep(300);
+  await shot(page, 'phone-15-test-interstitial');
+  const texts = await drawnTexts(page);
+  check(['Test ad', 'Interstitial', 'LEARN MORE'].every((t) => texts.includes(t)), 'ads: the interstitial is drawn, marked "Test ad"',
+        texts.filter((t) => /ad|Inter/i.test(t)).join(', '));
+  await page.touchscreen.tap(close.x, close.y);
+  p = await waitFor(page, 'ads: a tap on the close control closes the interstitial', (q) => q.ad === 0, 5000);
+  await sleep(1200);
+  await shot(page, 'phone-16-after-interstitial');
+  // The banner lifts the board and the tray: somewhere a tray piece fits.
+  const before = p ? p.score : 0;
+  const unit = PHONE.width / 10, trayY = PHONE.height * 0.743, centreY = PHONE.height * 0.441 + 2.2 * unit;
+  search: for (const sx of [0.5, 0.2, 0.8]) {
+    for (const dy of [0, 1, -1, 3, -3]) {
+      await drag(page, PHONE.width * sx, trayY, PHONE.width * sx, centreY + dy * unit);
+      const q = await probe(page);
+      if (q && q.score > before) break search;
+    }
+  }
+  p = await probe(page);
+  check(p && p.state === INGAME && p.score > before, 'ads: the game plays on after the ad', p && 'score ' + p.score);
+  check(texts.some((t) => t.startsWith('Test ad \u00b7')), 'ads: the test banner is shown');
+  check(w.errors.length === 0, 'ads: no page errors', w.errors.join(' | '));
+  await ctx.close();
+
+  // Videos: allowed by the configuration a returning player has stored, shown on coming back.
+  const vctx = await browser.createBrowserContext();
+  const vpage = await vctx.newPage();
+  const vw = watch(vpage, 'video ads');
+  await vpage.setViewport(PHONE);
+  await recordTexts(vpage);
+  await vpage.goto(base + 'manifest.webmanifest');
+  await vpage.evaluate(() => localStorage.setItem('nubra/prefs.json',
+    JSON.stringify({display_video_ads: 'TRUE', unity_video_ratio: 100, admob_intertitial_ratio: 0})));
+  await vpage.goto(base + '?ads=test', {waitUntil: 'domcontentloaded'});
+  await waitFor(vpage, 'video ads: the game starts', (q) => q.state === INGAME, 20000);
+  await sleep(11000);  // the video network starts 8 s into a run, then loads
+  let v = null;
+  for (let i = 0; i < 3 && !(v && v.ad === 3); i++) {
+    await awayAndBack(vpage);
+    const end = Date.now() + 3000;
+    do { v = await probe(vpage); await sleep(100); } while (!(v && v.ad === 3) && Date.now() < end);
+  }
+  check(v && v.ad === 3, 'video ads: coming back to the page shows a test video', v && JSON.stringify(v));
+  if (v && v.ad === 3) {
+    await sleep(1200);
+    await shot(vpage, 'phone-17-test-video-countdown');
+    v = await probe(vpage);
+    check(v && v.countdown > 0 && !v.adClose, 'video ads: a video counts down and cannot be closed yet', v && 'countdown ' + v.countdown);
+    await vpage.touchscreen.tap(close.x, close.y);
+    await sleep(150);
+    check((await probe(vpage)).ad === 3, 'video ads: a tap during the countdown does not close it');
+    v = await waitFor(vpage, 'video ads: the countdown ends with a close control', (q) => q.ad === 3 && q.adClose === 1, 8000);
+    await sleep(300);
+    await shot(vpage, 'phone-18-test-video-done');
+    await vpage.touchscreen.tap(close.x, close.y);
+    v = await waitFor(vpage, 'video ads: a tap on the close control closes the video', (q) => q.ad === 0, 5000);
+    check(v && v.state === INGAME, 'video ads: the game is back after the video');
+  }
+  check(vw.errors.length === 0, 'video ads: no page errors', vw.errors.join(' | '));
+  await vctx.close();
+}
+
 function downloadSize() {
   let total = 0;
   const parts = [];
@@ -370,17 +488,26 @@ function downloadSize() {
               ' KB (at most 400, goal 250): ' + parts.join(', '));
 }
 
+// NUBRA_WEB_ONLY=ads,tabs runs only those parts (while working on one of them).
+const ONLY = (process.env.NUBRA_WEB_ONLY || '').split(',').filter(Boolean);
+const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
+
 (async () => {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const browser = await launch();
   try {
-    await phoneRun(browser, base);
-    downloadSize();
-    await damagedStorage(browser, base);
-    await refusedStorage(browser, base);
-    await tablet(browser, base);
-    await autoplay(browser, base);
+    if (wanted('phone')) {
+      await phoneRun(browser, base);
+      downloadSize();
+    }
+    if (wanted('storage')) {
+      await damagedStorage(browser, base);
+      await refusedStorage(browser, base);
+    }
+    if (wanted('ads')) await ads(browser, base);
+    if (wanted('tablet')) await tablet(browser, base);
+    if (wanted('autoplay')) await autoplay(browser, base);
   } catch (e) {
     check(false, 'the browser test ran to its end', e && e.stack || e);
   } finally {

@@ -113,6 +113,7 @@ public:
             int left = stage->countdown();
             countdown->text = video && left > 0 ? std::to_string(left) : (video ? "Reward earned" : "");
             if (stage->kind_ == AdStage::Kind::Video && left == 0) countdown->text = "Thanks for watching";
+            countdown->fontSize = left > 0 ? 96 : 56;  // the closing words fit the card, the seconds stand out
             bool canClose = stage->closeAvailable();
             if (close->activeSelf() != canClose) close->SetActive(canClose);
         }
