@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/Statics.h"
+
 namespace Art {
 namespace {
 
@@ -245,20 +247,101 @@ const std::vector<BlockTexel>& BlockField() {
     return field;
 }
 
-Sprite* MakeBlock(Color base, const std::string& name) {
-    Texture* tex = Assets::NewTexture(kCell, kCell, name);
-    const Color top = Lighten(base, 0.12f), bottom = Scale(base, 0.84f), line = Scale(base, 0.55f);
+// The mark of each palette colour, in pixels from the cell's centre (y down): simple shapes that differ
+// in outline, not only in size, so no two colours are told apart by hue alone.
+float MarkShape(int index, P2 p) {
+    const P2 q{p.x, -p.y};  // y up from here on
+    switch (index % 8) {
+        case 0: return Disc(q, {0, 0}, 7.5f);                                   // dot
+        case 1: return std::fabs(Len(q) - 8.f) - 2.6f;                          // ring
+        case 2: return RoundBox(q, {11.f, 3.2f}, 2.f);                          // bar
+        case 3: return Union(RoundBox(q, {11.f, 3.f}, 1.5f), RoundBox(q, {3.f, 11.f}, 1.5f));  // plus
+        case 4: return (std::fabs(q.x) + std::fabs(q.y) - 10.f) * 0.7071f;      // diamond
+        case 5: {                                                               // triangle
+            static const P2 tri[3] = {{0, 10.5f}, {10.5f, -8.f}, {-10.5f, -8.f}};
+            return Polygon(q, tri, 3) - 0.5f;
+        }
+        case 6: return Union(Capsule(q, {-8.5f, -8.5f}, {8.5f, 8.5f}, 2.7f), Capsule(q, {-8.5f, 8.5f}, {8.5f, -8.5f}, 2.7f));  // cross
+        default: return std::fabs(RoundBox(q, {9.f, 9.f}, 2.f)) - 2.4f;       // square frame
+    }
+}
+
+bool g_marks = false;
+
+// What a made block texture shows; kept so that switching the marks repaints it in place.
+enum class BlockKind { Plain, Play, Shadow, Preview };
+struct MadeBlock {
+    Texture* tex;
+    Color base;
+    BlockKind kind;
+    int index;
+};
+std::vector<MadeBlock>& MadeBlocks() {
+    static std::vector<MadeBlock> made;
+    return made;
+}
+
+// The mark in a dark ink of the block's own colour with a lighter lip below, as if pressed in.
+Color WithMark(Color c, Color base, int index, P2 p) {
+    float cover = Cover(MarkShape(index, p));
+    float lip = Cover(MarkShape(index, p - P2{0, 1.2f})) * (1 - cover);
+    Color ink = Scale(base, 0.34f);
+    ink.a = c.a;
+    Color out = Mix(c, Lighten(c, 0.35f), lip * 0.6f);
+    return Mix(out, ink, cover * 0.9f);
+}
+
+void PaintBlock(const MadeBlock& m) {
+    const Color base = m.base;
+    Texture* tex = m.tex;
+    const bool mark = g_marks && m.kind != BlockKind::Plain;
     const auto& field = BlockField();
+    if (m.kind == BlockKind::Shadow) {
+        // Where the piece would land: a pale, flat ghost with a light rim, bright enough against an empty
+        // place whatever the colour (and for colour-blind eyes).
+        const Color fill = Lighten(base, 0.5f), rim = Lighten(base, 0.8f);
+        for (int iy = 0; iy < kCell; ++iy)
+            for (int ix = 0; ix < kCell; ++ix) {
+                const size_t i = (size_t)iy * kCell + ix;
+                const BlockTexel& t = field[i];
+                Color c = Mix(fill, rim, t.rim);
+                c.a = t.alpha * Mathf::Lerp(0.72f, 1.f, t.rim);
+                if (mark) c = WithMark(c, base, m.index, P2{ix + 0.5f - kCell * 0.5f, iy + 0.5f - kCell * 0.5f});
+                tex->pixels[i] = To32(c);
+            }
+        tex->Apply();
+        return;
+    }
+    // Preview: the cells of the lines a piece would clear, lit up in its colour.
+    const Color b = m.kind == BlockKind::Preview ? Lighten(base, 0.45f) : base;
+    const Color top = Lighten(b, 0.12f), bottom = Scale(b, 0.84f), line = Scale(b, 0.55f);
     for (size_t i = 0; i < field.size(); ++i) {
         const BlockTexel& t = field[i];
         Color face = Lighten(Mix(top, bottom, t.v), t.gloss);  // lighter at the top, deeper at the bottom
-        Color rim = t.lit > 0 ? Lighten(base, 0.55f * t.lit) : Scale(base, 1 + 0.42f * t.lit);
+        Color rim = t.lit > 0 ? Lighten(b, 0.55f * t.lit) : Scale(b, 1 + 0.42f * t.lit);
         Color c = Lighten(Mix(Mix(face, rim, t.rim), line, t.edge), t.glint);
+        if (mark) {
+            int ix = (int)(i % kCell), iy = (int)(i / kCell);
+            c = WithMark(c, base, m.index, P2{ix + 0.5f - kCell * 0.5f, iy + 0.5f - kCell * 0.5f});
+        }
         c.a = t.alpha * base.a;
         tex->pixels[i] = To32(c);
     }
+    tex->Apply();
+}
+
+Sprite* MakeBlock(Color base, const std::string& name, BlockKind kind = BlockKind::Plain, int index = 0) {
+    Texture* tex = Assets::NewTexture(kCell, kCell, name);
+    MadeBlock m{tex, base, kind, index};
+    PaintBlock(m);
+    MadeBlocks().push_back(m);
     return Assets::NewSprite(tex, (float)kCell, {0.5f, 0.5f}, name);
 }
+
+void ResetMarks() {
+    if (g_marks) SetBlockMarks(false);
+}
+const bool s_marksReset = Statics::Register(&ResetMarks);
 
 // ---- Icons, in units of half the icon size: (0, 0) the centre, y up, +-1 the edges.
 using IconShape = float (*)(P2);
@@ -359,6 +442,16 @@ float InfoShape(P2 p) {
     float d = std::fabs(Len(p) - 0.78f) - 0.075f;
     d = Union(d, Disc(p, {0, 0.36f}, 0.1f));
     return Union(d, RoundBox(p - P2{0, -0.16f}, {0.085f, 0.3f}, 0.05f));
+}
+
+float GearShape(P2 p) {
+    float d = Disc(p, {0, 0}, 0.56f);
+    const float a = std::atan2(p.y, p.x), r = Len(p);
+    // Eight teeth: the angle folded onto the nearest tooth's axis.
+    const float step = Mathf::PI / 4, k = std::round(a / step) * step;
+    P2 q{r * std::cos(a - k), r * std::sin(a - k)};
+    d = Union(d, RoundBox(q - P2{0.66f, 0}, {0.2f, 0.13f}, 0.05f));
+    return Cut(d, Disc(p, {0, 0}, 0.22f));
 }
 
 // Paints a plain white icon from its shape. A shape symmetric about the vertical (or horizontal) centre line
@@ -474,6 +567,31 @@ Sprite* Block(int colorIndex) {
     return cache[i];
 }
 
+namespace {
+Sprite* PaletteBlock(int colorIndex, BlockKind kind, const char* prefix) {
+    const auto& pal = BlockPalette();
+    int n = (int)pal.size();
+    int i = ((colorIndex % n) + n) % n;
+    static std::map<std::pair<int, int>, Sprite*> cache;
+    Sprite*& s = cache[{(int)kind, i}];
+    if (!s) s = MakeBlock(pal[i], prefix + std::to_string(i), kind, i);
+    return s;
+}
+}  // namespace
+
+Sprite* PlayBlock(int colorIndex) { return PaletteBlock(colorIndex, BlockKind::Play, "Art.PlayBlock"); }
+Sprite* BlockShadow(int colorIndex) { return PaletteBlock(colorIndex, BlockKind::Shadow, "Art.BlockShadow"); }
+Sprite* BlockPreview(int colorIndex) { return PaletteBlock(colorIndex, BlockKind::Preview, "Art.BlockPreview"); }
+
+void SetBlockMarks(bool on) {
+    (void)s_marksReset;
+    if (on == g_marks) return;
+    g_marks = on;
+    for (const MadeBlock& m : MadeBlocks())
+        if (m.kind != BlockKind::Plain) PaintBlock(m);
+}
+bool BlockMarks() { return g_marks; }
+
 Sprite* BlockWhite() {
     static Sprite* s = MakeBlock(Color{0.86f, 0.86f, 0.86f, 1}, "Art.BlockWhite");
     return s;
@@ -551,14 +669,14 @@ Sprite* GetIcon(Icon icon) {
     Sprite*& s = cache[icon];
     if (s) return s;
     static const char* names[] = {"Pause", "Play", "Home", "Replay", "SoundOn", "SoundOff", "Close", "Star",
-                                  "StarEmpty", "Trophy", "Hand", "Crown", "Check", "Back", "Info"};
+                                  "StarEmpty", "Trophy", "Hand", "Crown", "Check", "Back", "Info", "Gear"};
     static const IconShape shapes[] = {PauseShape, PlayShape, HomeShape, ReplayShape, SoundOnShape,
                                        SoundOffShape, CloseShape, StarShape, StarEmptyShape, TrophyShape,
-                                       nullptr, CrownShape, CheckShape, BackShape, InfoShape};
+                                       nullptr, CrownShape, CheckShape, BackShape, InfoShape, GearShape};
     using M = Mirror;
     static const Mirror mirrors[] = {M::LeftRight, M::TopBottom, M::None, M::None, M::TopBottom,
                                      M::TopBottom, M::LeftRight, M::LeftRight, M::LeftRight, M::LeftRight,
-                                     M::None, M::LeftRight, M::None, M::TopBottom, M::LeftRight};
+                                     M::None, M::LeftRight, M::None, M::TopBottom, M::LeftRight, M::None};
     int i = (int)icon;
     if (i < 0 || i >= (int)std::size(shapes)) i = (int)Icon::Info;
     std::string name = std::string("Art.Icon") + names[i];

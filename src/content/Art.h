@@ -4,6 +4,7 @@
 // for the process (Assets), so the returned pointers never dangle and repeated calls are cheap. Panels are
 // painted only when first drawn or read (their pixels stay empty until then).
 //   Blocks       Block, BlockWhite, BlockPalette    64 x 64 px, 1 world unit
+//                PlayBlock, BlockShadow, BlockPreview (marked while SetBlockMarks is on)
 //   Board        BoardPlace, BoardBackground        64 px per unit
 //   UI           Panel, Circle, GetIcon, Pixel, Gradient (ppu 100 unless told)
 //   Effects      Glow
@@ -24,6 +25,19 @@ Sprite* Block(int colorIndex);
 // The same shape in greyscale for tinting (shadow, preview, hint); the face is near white.
 Sprite* BlockWhite();
 
+// The blocks of board and tray cells: Block(i), and while block marks are on, with the colour's own mark
+// (dot, ring, bar, plus, diamond, triangle, cross, square frame) pressed into the face.
+Sprite* PlayBlock(int colorIndex);
+// Where a dragged piece would land: a pale, flat ghost of the colour with a light rim (carries its own
+// alpha; draw it untinted). Marked like PlayBlock.
+Sprite* BlockShadow(int colorIndex);
+// A board cell in a line the dragged piece would clear: the block lit up. Marked like PlayBlock.
+Sprite* BlockPreview(int colorIndex);
+// Block marks on or off: repaints every play, shadow and preview block made so far, in place (the
+// same sprites and textures, new pixels). Off at start.
+void SetBlockMarks(bool on);
+bool BlockMarks();
+
 // An empty board place: a dark, slightly recessed rounded square, same size and margin as a block.
 Sprite* BoardPlace();
 // The rounded panel behind the board, white with a faint downward shade; tint it. 256 x 256, ppu 64.
@@ -35,7 +49,7 @@ Sprite* Panel(int w, int h, int radius, Color top, Color bottom);
 // Anti-aliased disc of the given diameter (1..2048 px) in one colour. Cached by arguments, ppu 100.
 Sprite* Circle(int diameter, Color c);
 
-enum class Icon { Pause, Play, Home, Replay, SoundOn, SoundOff, Close, Star, StarEmpty, Trophy, Hand, Crown, Check, Back, Info };
+enum class Icon { Pause, Play, Home, Replay, SoundOn, SoundOff, Close, Star, StarEmpty, Trophy, Hand, Crown, Check, Back, Info, Gear };
 // A white icon on a transparent background, 128 x 128, ppu 100; tint it. The pointing Hand alone has a
 // dark outline so its fingers read on any background.
 Sprite* GetIcon(Icon icon);

@@ -77,7 +77,7 @@ GameObject* MakeCube(Scene& s) {
     GameObject* go = s.CreateObject("Cube");
     go->transform.localPosition = {0, Quelm_PattemCreater::ParkY, 0};
     auto* r = go->AddComponent<SpriteRenderer>();
-    r->sprite = Art::Block(0);
+    r->sprite = Art::PlayBlock(0);
     // The lifted look of a dragged piece: a soft dark copy below and to the right.
     SpriteRenderer* shadow = AddSprite(s, "ShadowDrop", Art::BlockWhite(), {0.07f, -0.11f, 0}, LayerDragShadow,
                                        Color(0, 0, 0, 0.35f), &go->transform);
@@ -92,7 +92,7 @@ GameObject* MakeCube(Scene& s) {
 }
 
 GameObject* MakeGroundCell(Scene& s) {
-    SpriteRenderer* r = AddSprite(s, "Ground", Art::Block(0), {0, -100, 0}, LayerGroundShadow, Color(1, 1, 1, 0.42f));
+    SpriteRenderer* r = AddSprite(s, "Ground", Art::BlockShadow(0), {0, -100, 0}, LayerGroundShadow);
     return r->gameObject;
 }
 
@@ -201,7 +201,11 @@ void BuildMainScene(Scene& s) {
 
     GameObject* colourGo = s.CreateObject("ColorControl");
     auto* colours = colourGo->AddComponent<Quelm_ColorControl>();
-    for (size_t i = 0; i < Art::BlockPalette().size(); ++i) colours->sprites.push_back({Art::Block((int)i), (int32_t)i});
+    for (size_t i = 0; i < Art::BlockPalette().size(); ++i) {
+        colours->sprites.push_back({Art::PlayBlock((int)i), (int32_t)i});
+        colours->shadowSprites.push_back(Art::BlockShadow((int)i));
+        colours->previewSprites.push_back(Art::BlockPreview((int)i));
+    }
     colours->preload = 10;
 
     Quelm_Grid* grid = BuildBoard(s);

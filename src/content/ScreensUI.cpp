@@ -2,6 +2,7 @@
 // tap-to-start · overlays · the cross-promotion frame · Build
 #include "content/ScreensUI.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "shell/Quelm_PauseScript.h"
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_RateStar.h"
+#include "shell/Quelm_SettingsScript.h"
 #include "shell/Quelm_TimeCtr.h"
 #include "shell/SaveWarning.h"
 #include "shell/SkipListener.h"
@@ -231,6 +233,12 @@ void WireSound(MenuPanel* panel, SwitchLook* sound) {
     panel->soundOff = Art::GetIcon(Art::Icon::SoundOff);
 }
 
+// The gear that opens the settings panel, captioned, for the home and pause panels.
+void SettingsButton(Scene& s, Transform* parent, Vector2 pos, float diameter) {
+    RoundCaptioned(s, "Settings", parent, Art::Icon::Gear, "Settings", kQuiet, pos, diameter,
+                   [] { Quelm_MainCanvasUI::Main()->settingsScript->Show(); });
+}
+
 // The game's mark: four blocks of the palette in an L over the word.
 void Logo(Scene& s, Transform* parent, Vector2 pos, float cell) {
     const Vector2 cells[] = {{-1.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.5f}, {-1.5f, -0.5f}};
@@ -356,6 +364,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
         Plain("Privacy", Art::Icon::Info, "Privacy", kQuiet, [home] { home->PrivacyPolicy(); }, &Addresses::PrivacyPolicy),
         Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [home] { home->Exit(); }),
     });
+    SettingsButton(s, t, {400, 820}, 120);
 
     home->group = group;
     WireSound(home, sound);
@@ -385,10 +394,74 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
         Plain("Privacy", Art::Icon::Info, "Privacy", kQuiet, [pause] { pause->PrivacyPolicy(); }, &Addresses::PrivacyPolicy),
         Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [pause] { pause->Exit(); }),
     });
+    SettingsButton(s, t, {318, 452}, 104);
 
     pause->group = group;
     WireSound(pause, sound);
     return pause;
+}
+
+// ---- Settings
+// One switch row: the whole row is the button. The state reads three ways: the knob's side, the word
+// beside the track and the track's colour.
+SwitchLook* SettingRow(Scene& s, Transform* parent, const std::string& name, const std::string& label, float y,
+                       std::function<void()> fn) {
+    const Vector2 size{760, 128};
+    Image* bg = Img(s, name, parent, Rounded(size, 40, kQuiet.top, kQuiet.bottom), kWhite, kCentre, {0, y}, size, true);
+    Transform* t = &bg->gameObject->transform;
+    Text* text = Label(s, "Label", t, label, 44, kWhite, kCentre, {-120, 0}, {460, size.y});
+    text->alignment = TextAlign::MiddleLeft;
+    Text* word = Label(s, "State", t, "ON", 34, kSoft, kCentre, {162, 0}, {110, size.y}, true);
+    word->alignment = TextAlign::MiddleRight;
+    const Vector2 track{132, 72};
+    Image* face = Img(s, "Track", t, Rounded(track, track.y, kWhite, kWhite), kBlue.bottom, kCentre, {300, 0}, track);
+    Image* knob = Img(s, "Knob", &face->gameObject->transform, Art::Circle(30, kWhite), kWhite, kCentre, {30, 0}, {58, 58});
+    auto* b = bg->gameObject->AddComponent<OnClickCanvasButton>();
+    b->playClick = false;  // the panel plays the click once the switch has changed
+    b->scaleZoom = {1.04f, 1.04f, 1};
+    if (fn) b->AddListener(std::move(fn));
+    auto* look = bg->gameObject->AddComponent<SwitchLook>();
+    look->face = face;
+    look->caption = word;
+    look->onCaption = "ON";
+    look->offCaption = "OFF";
+    look->onFace = kGreen.bottom;
+    look->offFace = Color::Hex(0x1A2657);
+    look->icon = knob;
+    look->offIcon = Color::Hex(0x8A97C8);
+    look->knob = knob->gameObject->rect();
+    look->knobOn = {30, 0};
+    look->knobOff = {-30, 0};
+    return look;
+}
+
+Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
+    GameObject* holder = FullScreen(s, "SettingsHolder", canvas);
+    auto* settings = holder->AddComponent<Quelm_SettingsScript>();
+    GameObject* go = FullScreen(s, "SettingsPanel", &holder->transform);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    Scrim(s, t, 0.85f);
+    Card(s, t, {0, 0}, {860, 1300});
+    Label(s, "Title", t, "SETTINGS", 80, kWhite, kCentre, {0, 555}, {800, 110}, true);
+    using St = Quelm_SettingsScript::Setting;
+    const std::pair<St, const char*> rows[] = {{St::Sound, "Sound"},
+                                               {St::BlockPatterns, "Block patterns"},
+                                               {St::ReducedMotion, "Reduced motion"},
+                                               {St::LargerText, "Larger text"},
+                                               {St::Analytics, "Analytics"}};
+    float y = 400;
+    for (auto [setting, label] : rows) {
+        std::string name = std::string("Setting") + label;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        St which = setting;
+        settings->rows.push_back({setting, SettingRow(s, t, name, label, y, [settings, which] { settings->Toggle(which); })});
+        y -= 146;
+    }
+    Pill(s, "Done", t, "DONE", nullptr, kGreen, kCentre, {0, -530}, {460, 140}, [settings] { settings->Hide(); });
+    settings->group = group;
+    go->SetActive(false);
+    return settings;
 }
 
 // ---- Rating prompt
@@ -524,6 +597,7 @@ Screens Build(Scene& s) {
     out.lost = BuildGameOver(s, canvas);
     out.home = BuildHome(s, canvas);
     out.pause = BuildPause(s, canvas);
+    out.settings = BuildSettings(s, canvas);
     out.rate = BuildRate(s, canvas);
     out.start = BuildStart(s, canvas);
     // The panels start hidden; the first reset shows the in-game panel.
@@ -557,6 +631,7 @@ Screens Build(Scene& s) {
     root->popupRate = out.rate;
     root->homeController = out.home;
     root->faderScript = out.fader;
+    root->settingsScript = out.settings;
     root->timeCtr = out.timeCtr;
     root->blur = blur->gameObject;
     out.root = root;

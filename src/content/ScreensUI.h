@@ -4,7 +4,7 @@
 // dark ink on the bright buttons. The canvas keeps the whole 1080 x 1920 reference on screen
 // (CanvasExpand), so the same layout serves 9:16 to 9:21 phones, 3:4 tablets and resized windows:
 // cards sit in the middle, bars cling to the top or bottom edge.
-//   Order on the canvas, back to front: in-game panel, game over, home, pause, rating prompt,
+//   Order on the canvas, back to front: in-game panel, game over, home, pause, settings, rating prompt,
 //   tap-to-start, dimming object, fade overlay.
 class Scene;
 class GameObject;
@@ -18,6 +18,7 @@ class Quelm_PopupRate;
 class Quelm_FaderHandler;
 class Quelm_TimeCtr;
 class StartGameScript;
+class Quelm_SettingsScript;
 
 namespace ScreensUI {
 
@@ -29,6 +30,7 @@ struct Screens {
     Quelm_PauseScript* pause = nullptr;
     Quelm_HomeController* home = nullptr;
     Quelm_PopupRate* rate = nullptr;
+    Quelm_SettingsScript* settings = nullptr;
     Quelm_FaderHandler* fader = nullptr;
     Quelm_TimeCtr* timeCtr = nullptr;
     StartGameScript* start = nullptr;

@@ -3,8 +3,11 @@
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
 #include "platform/Log.h"
+#include "presentation/Quelm_ColorControl.h"
 
-void Quelm_Grid::CheckGridFillTest(const Piece& piece, int32_t mainRow, int32_t mainCol, const Quelm_ColorData& colour) {
+void Quelm_Grid::CheckGridFillTest(const Piece& piece, int32_t mainRow, int32_t mainCol, const Quelm_ColorData& pieceColour) {
+    // The lit look of the piece's colour, so a previewed line stands out also where it has that colour.
+    const Quelm_ColorData colour = colorCtr ? colorCtr->PreviewData(pieceColour) : pieceColour;
     // The board as it would stand with the piece laid there; cells that would fall off it count for nothing.
     BoardRules::Board after = board_;
     const Offsets offsets(piece);

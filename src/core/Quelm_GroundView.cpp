@@ -3,6 +3,7 @@
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
 #include "platform/Graphics.h"
+#include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_MainObjControl.h"
 
 void Quelm_GroundView::Start() {
@@ -24,7 +25,10 @@ void Quelm_GroundView::SetPattem(const std::vector<Quelm_BrickCubeUnit*>& piece,
         SpriteRenderer* shadow = listBlockRender[i];
         Vector2 p = grid->PlacePosition(row + piece[i]->indexRow - r0, col + piece[i]->indexCol - c0);
         shadow->transform()->SetPosition(p);
-        if (ID != colour.ID || made) shadow->sprite = colour.sprite;
+        if (ID != colour.ID || made) {
+            const Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+            shadow->sprite = colours ? colours->ShadowSprite(colour) : colour.sprite;
+        }
     }
     ID = colour.ID;
 }

@@ -160,7 +160,7 @@ void Renderer2D::Build(DrawList& out) {
                 if (tm->text.empty() || tm->color.a <= 0) continue;
                 Vector2 p = v.ToScreen(m.Apply({0, 0}));
                 float scaleY = std::sqrt(m.c * m.c + m.d * m.d);
-                float px = tm->characterSize * v.ppu * scaleY;
+                float px = tm->characterSize * v.ppu * scaleY * UI::TextScale();
                 if (px < 1) continue;
                 DrawItem& it = Next(out, DrawItem::Kind::Text);
                 it.layer = r->sortingOrder;
@@ -257,7 +257,7 @@ void Renderer2D::VisitUI(GameObject* go, const Affine2& parent, float alpha, Dra
             it.layer = 100000 + canvasOrder;
             DrawText& dt = it.text;
             dt.text = tx->text;
-            dt.pixelSize = tx->fontSize * sy;
+            dt.pixelSize = tx->fontSize * sy * UI::TextScale();
             dt.color = col;
             dt.bold = tx->bold;
             dt.align = tx->alignment;

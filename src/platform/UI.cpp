@@ -187,6 +187,18 @@ void EventSystem::Forget(GameObject* go) {
 
 // ---- helpers
 namespace UI {
+namespace {
+float s_textScale = 1;
+void ResetTextScale() { s_textScale = 1; }
+const bool s_textScaleReset = Statics::Register(&ResetTextScale);
+}  // namespace
+
+void SetTextScale(float scale) { s_textScale = scale > 0 ? scale : 1; }
+float TextScale() {
+    (void)s_textScaleReset;
+    return s_textScale;
+}
+
 GameObject* CreateElement(Scene& s, const std::string& name, Transform* parent) {
     GameObject* go = s.CreateObject(name, parent);
     go->AddComponent<RectTransform>();

@@ -158,4 +158,8 @@ Text* CreateText(Scene& s, const std::string& name, Transform* parent, const std
                  Color color = {1, 1, 1, 1});
 // Positions a rect: anchors both at anchor, given size and position.
 void Place(RectTransform* r, Vector2 anchor, Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+// Size factor of every UI text and world text when drawn (the player's larger-text switch); 1 at start.
+// Boxes keep their size: a layout that is to take the larger size leaves room for it.
+void SetTextScale(float scale);
+float TextScale();
 }  // namespace UI

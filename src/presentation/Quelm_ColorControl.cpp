@@ -24,18 +24,39 @@ void Quelm_ColorControl::SettupTexture() {
     }
 }
 
+void Quelm_ColorControl::PaintGrey(const Texture& from, Texture& out, float t) {
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            Color c = from.GetPixel(x, y).ToColor();
+            float l = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            Color g{Mathf::Lerp(c.r, l, t), Mathf::Lerp(c.g, l, t), Mathf::Lerp(c.b, l, t), c.a};
+            out.SetPixel(x, y, Color32::From(g));
+        }
+    }
+    out.Apply();
+}
+
+void Quelm_ColorControl::RefreshGreyLevels() {
+    for (size_t i = 0; i < preloadSprite.size() && i < spriteTexs.size(); ++i)
+        for (size_t j = 0; j < preloadSprite[i].size(); ++j)
+            PaintGrey(*spriteTexs[i], *preloadSprite[i][j]->texture, (float)j / (float)preload);
+}
+
+Sprite* Quelm_ColorControl::ShadowSprite(const Quelm_ColorData& colour) const {
+    if (colour.ID >= 0 && (size_t)colour.ID < shadowSprites.size()) return shadowSprites[(size_t)colour.ID];
+    return colour.sprite;
+}
+
+Quelm_ColorData Quelm_ColorControl::PreviewData(const Quelm_ColorData& colour) const {
+    Quelm_ColorData d = colour;
+    if (colour.ID >= 0 && (size_t)colour.ID < previewSprites.size()) d.sprite = previewSprites[(size_t)colour.ID];
+    return d;
+}
+
 Sprite* Quelm_ColorControl::CreateSprite(Texture* texture, float t) {
     Texture* out = Assets::NewTexture(width, height, texture->name + "_gray");
     out->smooth = texture->smooth;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            Color c = texture->GetPixel(x, y).ToColor();
-            float l = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-            Color g{Mathf::Lerp(c.r, l, t), Mathf::Lerp(c.g, l, t), Mathf::Lerp(c.b, l, t), c.a};
-            out->SetPixel(x, y, Color32::From(g));
-        }
-    }
-    out->Apply();
+    PaintGrey(*texture, *out, t);
     return Assets::NewSprite(out, Rect{0, 0, (float)out->width, (float)out->height}, pixelsPerUnit, {0.5f, 0.5f});
 }
 

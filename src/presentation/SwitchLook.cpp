@@ -8,4 +8,5 @@ void SwitchLook::Set(bool on) {
     if (highlight) highlight->color = on ? onHighlight : offHighlight;
     if (icon) icon->color = on ? onIcon : offIcon;
     if (caption) caption->text = on ? onCaption : offCaption;
+    if (knob) knob->anchoredPosition = on ? knobOn : knobOff;
 }

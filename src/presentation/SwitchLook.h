@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 
 class Image;
+class RectTransform;
 class Text;
 
 class SwitchLook : public Component {
@@ -18,6 +19,9 @@ public:
     Color onFace, onHighlight, offFace, offHighlight;
     Color onIcon{1, 1, 1, 1}, offIcon{1, 1, 1, 0.55f};
     std::string onCaption, offCaption;
+    // A slide switch's knob (optional): at knobOn or knobOff, so the state also reads by its side.
+    RectTransform* knob = nullptr;
+    Vector2 knobOn, knobOff;
     bool isOn = true;
     void Set(bool on);
 };

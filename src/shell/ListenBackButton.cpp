@@ -9,6 +9,7 @@
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
+#include "shell/Quelm_SettingsScript.h"
 
 void ListenBackButton::Update() {
     if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;
@@ -16,6 +17,12 @@ void ListenBackButton::Update() {
     if (Quelm_AdsManager::justShowInters) return;
     using St = Quelm_MainState::State;
     auto* ui = Quelm_MainCanvasUI::Main();
+    // The settings panel lies over home and pause: back closes it first.
+    if (ui->settingsScript && ui->settingsScript->IsShown()) {
+        ui->settingsScript->Hide();
+        time = Time::time();
+        return;
+    }
     switch (Quelm_MainState::state) {
         case St::Home: Application::Quit(); break;
         case St::Ingame: ui->pauseScript->PauseGame(); break;

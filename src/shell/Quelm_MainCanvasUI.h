@@ -13,6 +13,7 @@ class Quelm_PopupRate;
 class Quelm_HomeController;
 class Quelm_FaderHandler;
 class Quelm_TimeCtr;
+class Quelm_SettingsScript;
 
 class Quelm_MainCanvasUI : public Component {
 public:
@@ -23,6 +24,7 @@ public:
     Quelm_HomeController* homeController = nullptr;
     Quelm_FaderHandler* faderScript = nullptr;
     Quelm_TimeCtr* timeCtr = nullptr;
+    Quelm_SettingsScript* settingsScript = nullptr;  // over the home and pause panels
     GameObject* blur = nullptr;  // full-screen dimming object
 
     static inline int32_t timePlay = 0;      // games started in this process

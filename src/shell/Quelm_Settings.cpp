@@ -31,6 +31,9 @@ std::vector<Prefs::Rule> Quelm_Settings::StoredRules() {
         flag(RATE_INPOPUP_KEY),
         flag(IS_FIRST_STARTUP_APP_KEY),
         {LIST_MORE_APP_CLICKED_KEY, K::Text},
+        flag(BLOCK_PATTERNS_KEY),
+        flag(REDUCED_MOTION_KEY),
+        flag(LARGER_TEXT_KEY),
     };
 }
 
@@ -105,5 +108,14 @@ void Quelm_Settings::SetTimeStamp(int64_t value) { Prefs::SetString(TIME_STAMP_K
 
 int Quelm_Settings::GetShowFanInDay() { return Prefs::GetInt(SHOW_FAN_IN_DAY_KEY, 0); }
 void Quelm_Settings::SetShowFanInDay(int value) { Prefs::SetInt(SHOW_FAN_IN_DAY_KEY, value); }
+
+bool Quelm_Settings::GetBlockPatterns() { return Prefs::GetInt(BLOCK_PATTERNS_KEY, 0) == 1; }
+void Quelm_Settings::SetBlockPatterns(bool on) { Prefs::SetInt(BLOCK_PATTERNS_KEY, on ? 1 : 0); }
+
+bool Quelm_Settings::GetReducedMotion() { return Prefs::GetInt(REDUCED_MOTION_KEY, 0) == 1; }
+void Quelm_Settings::SetReducedMotion(bool on) { Prefs::SetInt(REDUCED_MOTION_KEY, on ? 1 : 0); }
+
+bool Quelm_Settings::GetLargerText() { return Prefs::GetInt(LARGER_TEXT_KEY, 0) == 1; }
+void Quelm_Settings::SetLargerText(bool on) { Prefs::SetInt(LARGER_TEXT_KEY, on ? 1 : 0); }
 
 bool Quelm_Settings::HasKey(const std::string& key) { return Prefs::HasKey(key); }

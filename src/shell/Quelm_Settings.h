@@ -28,6 +28,10 @@ public:
     static constexpr const char* TIME_KEY = "time";
     static constexpr const char* TIME_STAMP_KEY = "time_stamp";
     static constexpr const char* SHOW_FAN_IN_DAY_KEY = "show_fan_in_day";
+    // The player's display switches (settings panel); 0 = off, the default.
+    static constexpr const char* BLOCK_PATTERNS_KEY = "block_patterns";
+    static constexpr const char* REDUCED_MOTION_KEY = "reduced_motion";
+    static constexpr const char* LARGER_TEXT_KEY = "larger_text";
 
     // Keys that their owners read and write directly; listed here so every user shares one spelling.
     static constexpr const char* POST_SCORE_NUMBER_KEY = "POST_SCORE_NUMBER_KEY";          // int, finished games
@@ -72,6 +76,14 @@ public:
     static void SetTimeStamp(int64_t value);
     static int GetShowFanInDay();
     static void SetShowFanInDay(int value);
+
+    // Display switches, not written on read: a player who never opens the settings stores nothing.
+    static bool GetBlockPatterns();  // a mark per block colour, so no colour is told by hue alone
+    static void SetBlockPatterns(bool on);
+    static bool GetReducedMotion();  // fades and end states instead of shakes, pulses and flights
+    static void SetReducedMotion(bool on);
+    static bool GetLargerText();     // every UI text and the HUD a quarter larger
+    static void SetLargerText(bool on);
 
     static bool HasKey(const std::string& key);
 

@@ -106,7 +106,8 @@ TEST(Drag, ALargerSecondPieceShowsEveryShadowCellInItsColour) {
     game.MoveTo(game.FingerFor(4, 4));
     Quelm_GroundView* ground = Quelm_MainObjControl::Instant()->groundView;
     ASSERT_GE(ground->listBlockRender.size(), 9u);
-    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(ground->listBlockRender[i]->sprite, game.drag()->thisData.sprite);
+    Sprite* shadow = Quelm_MainObjControl::Instant()->colorControl->ShadowSprite(game.drag()->thisData);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(ground->listBlockRender[i]->sprite, shadow);
     game.Release();
 }
 

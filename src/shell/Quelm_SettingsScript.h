@@ -1,0 +1,41 @@
+#pragma once
+// The settings panel: the player's switches in one list (sound, block patterns, reduced motion, larger
+// text, analytics), opened from the home and pause panels and drawn over them. Each row is one button
+// and shows its state by the knob's side and an ON/OFF word as well as by colour.
+//   The component sits on an object that stays active; the panel is its child. At creation it applies
+//   the stored display switches, before the colour set prepares its grey levels.
+//   Show and Hide are refused while the panel's own fade runs (isFading); the state of the game is left
+//   as it was (Home or Pause), so the panel below takes over again when this one closes.
+#include <utility>
+#include <vector>
+
+#include "platform/Object.h"
+
+class CanvasGroup;
+class SwitchLook;
+
+class Quelm_SettingsScript : public Component {
+public:
+    enum class Setting { Sound, BlockPatterns, ReducedMotion, LargerText, Analytics };
+
+    CanvasGroup* group = nullptr;                          // scene: the panel's group
+    std::vector<std::pair<Setting, SwitchLook*>> rows;     // scene
+
+    static constexpr float kLargerTextScale = 1.25f;
+
+    void Awake() override;
+
+    void Show();
+    void Hide();
+    bool IsShown() const;
+    void Toggle(Setting setting);  // flips the stored switch, applies it and plays the click
+    void Refresh();                // every row shows its stored state
+    void OffFading() { isFading = false; }
+
+    static bool IsOn(Setting setting);
+    // Applies the stored block patterns and text size to the art and the renderer.
+    static void ApplyStored();
+
+private:
+    bool isFading = false;
+};

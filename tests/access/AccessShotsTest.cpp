@@ -1,0 +1,97 @@
+// Pictures of the settings panel and of the board with block patterns, through the offscreen SDL
+// backend. Slow, so they render only when NUBRA_SHOTS names an output folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/ShellTestUtil.h"
+#include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
+#include "presentation/Quelm_ColorControl.h"
+#include "platform/sdl/SdlBackend.h"
+#include "shell/Quelm_Settings.h"
+
+namespace {
+const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
+
+void Shot(TestGame& game, const std::string& name) {
+    game.scene().BuildDrawList();
+    SdlBackend::Config cfg;
+    cfg.width = game.backend().width();
+    cfg.height = game.backend().height();
+    cfg.offscreen = true;
+    cfg.audio = false;
+    SdlBackend sdl(cfg);
+    ASSERT_TRUE(sdl.ok());
+    FrameInput in;
+    BackendEvents ev;
+    sdl.BeginFrame(in, ev);
+    sdl.Present(game.scene().drawList());
+    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
+}
+
+const std::pair<int, int> kShotSizes[] = {{540, 960}, {720, 960}};
+std::string SizeName(std::pair<int, int> s) { return std::to_string(s.first) + "x" + std::to_string(s.second); }
+}  // namespace
+
+TEST(AccessShots, SettingsPanelFromPauseAndHome) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    for (auto size : kShotSizes) {
+        TestGame game;
+        game.backend().Resize(size.first, size.second);
+        game.StepSeconds(0.5f);
+        Tap(game, "PauseButton");
+        game.StepSeconds(1.f);
+        Shot(game, "pause-" + SizeName(size));
+        Tap(game, "Settings");
+        game.StepSeconds(1.f);
+        Shot(game, "settings-" + SizeName(size));
+        Tap(game, "SettingBlockpatterns");
+        Tap(game, "SettingLargertext");
+        game.StepSeconds(0.5f);
+        Shot(game, "settings-larger-" + SizeName(size));
+        Tap(game, "Done");
+        game.StepSeconds(1.f);
+        Tap(game, "ToHome");
+        game.StepSeconds(1.f);
+        Shot(game, "home-larger-" + SizeName(size));
+    }
+}
+
+TEST(AccessShots, BoardWithBlockPatternsShadowAndPreview) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    for (bool marks : {false, true}) {
+        for (auto size : kShotSizes) {
+            TestGame game;
+            Quelm_Settings::SetBlockPatterns(marks);
+            game.Restart();
+            game.backend().Resize(size.first, size.second);
+            game.SetBoard({".........", ".........", ".........", ".#.......", "##..#....", "#.#.##...", "##.#.#.#.",
+                           "#.##.#.##", "########."});
+            // One palette colour per column, so every mark shows.
+            for (int r = 0; r < 9; ++r)
+                for (int c = 0; c < 9; ++c)
+                    if (Quelm_BrickCubeUnit* cell = game.grid()->Cell(r, c)) cell->SetSprite(game.grid()->colorCtr->GetSpriteData(c % 8));
+            game.SetTray(Types::O0, Types::I1, Types::L1);
+            game.Step(2);
+            const std::string tag = std::string(marks ? "patterns-" : "plain-") + SizeName(size);
+            // The shadow on empty places; the held piece a little off it, as under a finger.
+            game.PressAt(game.slot(2)->listBlock[0]->transform()->position().xy());
+            game.StepSeconds(0.4f);
+            game.MoveTo(game.FingerFor(6, 5) + Vector2{0.45f, 0.4f});
+            game.Step(3);
+            Shot(game, "board-shadow-" + tag);
+            game.MoveTo(game.FingerFor(0, 8) + Vector2{0.45f, 0.4f});
+            game.Step(3);
+            game.Release();
+            game.StepSeconds(0.5f);
+            game.PressAt(game.slot(0)->listBlock[0]->transform()->position().xy());
+            game.StepSeconds(0.4f);
+            game.MoveTo(game.FingerFor(0, 8) + Vector2{0.45f, 0.4f});
+            game.Step(3);
+            Shot(game, "board-preview-" + tag);
+            game.Release();
+        }
+    }
+}
