@@ -145,6 +145,10 @@ void TestGame::ReleaseAtScreen(Vector2 screen) {
     backend_->Release(screen);
     Step();
 }
+void TestGame::PressKey(Key k) {
+    backend_->PressKey(k);
+    Step();
+}
 void TestGame::Background() {
     backend_->GoBackground();
     Step();

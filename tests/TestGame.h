@@ -4,6 +4,7 @@
 //   Frames     Step(frames), StepSeconds(s): RunFrame as every host runs it (no draw list unless
 //              backend().keepDrawList); each pointer call below queues one event and runs one frame.
 //   Pointer    PressAt / MoveTo / Release in world coordinates (through the camera) or screen pixels.
+//   Keys       PressKey(key), as the backend reports a key going down.
 //   Moves      DragSlotTo(slot, row, col): touch a slot, wait for the grow, hold the piece so that its
 //              anchor lies on (row, col), release.
 //   Board      Board() as text, SetBoard(rows), SetTray(...), accessors of the play objects.
@@ -76,6 +77,7 @@ public:
     void PressAtScreen(Vector2 screen);
     void MoveToScreen(Vector2 screen);
     void ReleaseAtScreen(Vector2 screen);
+    void PressKey(Key k);  // one key press (one frame)
     void Background();  // the application goes to the background (one frame)
     void Foreground();
 

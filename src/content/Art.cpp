@@ -650,6 +650,31 @@ Sprite* Panel(int w, int h, int radius, Color top, Color bottom) {
     return s;
 }
 
+Sprite* Ring(int w, int h, int radius, int thickness, Color c) {
+    w = Mathf::Clamp(w, 4, 4096);
+    h = Mathf::Clamp(h, 4, 4096);
+    thickness = Mathf::Clamp(thickness, 1, std::min(w, h) / 4);
+    radius = Mathf::Clamp(radius, 0, std::min(w, h) / 2);
+    static std::map<std::tuple<int, int, int, int, uint32_t>, Sprite*> cache;
+    Sprite*& s = Slot(cache, std::make_tuple(w, h, radius, thickness, Pack(c)));
+    if (s) return s;
+    std::string name = "Art.Ring" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius) + "t" +
+                       std::to_string(thickness) + "." + HexOf(Pack(c));
+    const Color rim = Color::Hex(0x080E2B);
+    const float t = (float)thickness, edge = std::max(1.f, t * 0.3f);
+    Texture* tex = Paint(w, h, name, [&](float x, float y) {
+        // Distance from the middle of the band: the band inside, the rims on both sides of it.
+        float d = RoundBox(P2{x - w * 0.5f, y - h * 0.5f}, {w * 0.5f - t / 2 - edge, h * 0.5f - t / 2 - edge},
+                           std::max(0.f, radius - t / 2 - edge));
+        float a = std::fabs(d);
+        float band = Cover(a - t / 2), outer = Cover(a - t / 2 - edge);
+        Color k = Mix(rim, c, band);
+        return Color{k.r, k.g, k.b, outer * 0.85f + band * 0.15f};
+    });
+    s = Assets::NewSprite(tex, 100.f, {0.5f, 0.5f}, name);
+    return s;
+}
+
 Sprite* Circle(int diameter, Color c) {
     diameter = Mathf::Clamp(diameter, 1, 2048);
     static std::map<std::pair<int, uint32_t>, Sprite*> cache;

@@ -6,7 +6,7 @@
 //   Blocks       Block, BlockWhite, BlockPalette    64 x 64 px, 1 world unit
 //                PlayBlock, BlockShadow, BlockPreview (marked while SetBlockMarks is on)
 //   Board        BoardPlace, BoardBackground        64 px per unit
-//   UI           Panel, Circle, GetIcon, Pixel, Gradient (ppu 100 unless told)
+//   UI           Panel, Ring, Circle, GetIcon, Pixel, Gradient (ppu 100 unless told)
 //   Effects      Glow
 // Transparent texels keep the colour of the shape next to them, so linear filtering shows no dark fringe.
 #include <vector>
@@ -46,6 +46,9 @@ Sprite* BoardBackground();
 // Rounded rectangle of exactly w x h pixels with a vertical gradient from top to bottom (alphas included).
 // Sizes are clamped to 1..4096 and the radius to half the shorter side. Cached by arguments, ppu 100.
 Sprite* Panel(int w, int h, int radius, Color top, Color bottom);
+// Outline of a rounded rectangle, w x h pixels: a band of the given thickness in colour, edged inside and
+// out by a thin dark rim so it reads on light and dark faces alike. Cached by arguments, ppu 100.
+Sprite* Ring(int w, int h, int radius, int thickness, Color c);
 // Anti-aliased disc of the given diameter (1..2048 px) in one colour. Cached by arguments, ppu 100.
 Sprite* Circle(int diameter, Color c);
 

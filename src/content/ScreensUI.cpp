@@ -21,6 +21,7 @@
 #include "services/Quelm_SG.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Addresses.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/ListenBackButton.h"
 #include "shell/MenuPanel.h"
 #include "presentation/OnClickCanvasButton.h"
@@ -584,6 +585,24 @@ void BuildSaveWarning(Scene& s, Transform* canvas) {
     warning->text = text;
 }
 
+// The keyboard's focus ring, on its own canvas above every panel, pop-up and ad, taking no touches.
+void BuildFocusRing(Scene& s, GameObject* host) {
+    GameObject* root = UI::CreateElement(s, "FocusRingCanvas", nullptr);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 31000;
+    canvas->ignoresBottomInset = true;
+    Image* ring = UI::CreateImage(s, "FocusRing", &root->transform, nullptr, kWhite);
+    ring->raycastTarget = false;
+    ring->gameObject->SetActive(false);
+    auto* focus = host->AddComponent<KeyboardFocus>();
+    focus->ring = ring;
+    focus->ringSprite = [](Vector2 size, float radius) {
+        // Painted at half size like the panels, in steps of 8 so that a pulsing button reuses a few.
+        auto half = [](float v) { return std::max(8, (int)(v / 16.f + 0.5f) * 8); };
+        return Art::Ring(half(size.x), half(size.y), (int)(radius / 2), 6, kGold);
+    };
+}
+
 // ---- Build
 Screens Build(Scene& s) {
     Screens out;
@@ -624,6 +643,7 @@ Screens Build(Scene& s) {
 
     out.timeCtr = canvasGo->AddComponent<Quelm_TimeCtr>();
     canvasGo->AddComponent<ListenBackButton>();
+    BuildFocusRing(s, canvasGo);
     auto* root = canvasGo->AddComponent<Quelm_MainCanvasUI>();
     root->inGameScript = out.inGame;
     root->lostScript = out.lost;

@@ -87,15 +87,26 @@ Routine Quelm_NextViewer::MoveBlocks() {
     isMoving = false;
 }
 
-void Quelm_NextViewer::OnTouch() {
-    if (state != State::Show || Quelm_MainState::state != Quelm_MainState::State::Ingame) return;
-    if (listBlock.empty()) return;
+void Quelm_NextViewer::OnTouch() { PickUp(); }
+
+bool Quelm_NextViewer::PickUp() {
+    if (state != State::Show || Quelm_MainState::state != Quelm_MainState::State::Ingame) return false;
+    if (listBlock.empty()) return false;
+    Quelm_PlaneView* plane = Quelm_MainObjControl::Instant()->planeViewCrt;
+    if (plane->HoldsPiece() && plane->selected == index && plane->hold() != Quelm_PlaneView::Hold::Pointer) {
+        plane->Regrab();  // this piece is held already (lifted by a tap, or on the keys)
+        return true;
+    }
+    // Parked cells (the piece is still shrinking back from a drag) all share one point: hand over the
+    // piece as the slot lays it out, or the copy would be built with every cell on the same spot.
+    if (listBlock[0]->transform()->position().y <= Quelm_PattemCreater::ParkY * 0.5f) ShowAllBlock();
     Vector3 at = transform()->position();
-    Quelm_MainObjControl::Instant()->planeViewCrt->SetPattem(listBlock, at.x, at.y, listBlock[0]->myData, index, scale);
+    plane->SetPattem(listBlock, at.x, at.y, listBlock[0]->myData, index, scale);
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SellectPattem);
     HideAllBlock();
     if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial)
         Quelm_MainObjControl::Instant()->tutorial->StopFinger();
+    return true;
 }
 
 void Quelm_NextViewer::CheckImpossible() {

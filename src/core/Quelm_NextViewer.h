@@ -41,6 +41,7 @@ public:
     void SetBlockPos(float x, float y);
     Routine MoveBlocks();
     void OnTouch();  // a touch began on the touch area
+    bool PickUp();   // hands the piece to the drag controller when it may be taken (touch, keys)
     void CheckImpossible();
     void GreyWhenGameOver();
     bool ValidMoreThanOne() const;

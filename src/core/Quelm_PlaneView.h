@@ -1,6 +1,9 @@
 #pragma once
 // The drag controller: a full-size copy of the touched tray piece follows the finger, shows its shadow
 // and the clear preview where it fits, and on release is placed (clear, score, refill) or shrinks back.
+// The same held piece can instead be steered without dragging: a tap lifts it in the tray and a tap on
+// the board puts it there, or the keys move it over the board one place at a time. Every way ends in the
+// same shadow, preview and placement.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +23,9 @@ class Quelm_PattemCreater;
 class Quelm_PlaneView : public Component {
 public:
     enum class State : int32_t { Free = 0, Drag = 1 };
+    // What steers the held piece: the pointer (a drag), a tap (lifted in the tray, waiting for a tap on
+    // the board) or the keys (on the board, one place per key).
+    enum class Hold : int32_t { Pointer = 0, Tap = 1, Keys = 2 };
 
     Camera* camera = nullptr;   // scene
     float scale = 1;            // scene: dragged cell size (full size)
@@ -65,7 +71,49 @@ public:
     Routine ScaleUpBlock();
     Routine ScaleDownBlock();
 
+    float tapSlop = 0.3f;     // world units a press may travel and still count as a tap
+    float liftScale = 0.6f;   // cell size of a piece lifted by a tap
+    float liftHeight = 0.35f; // how far above its slot a lifted piece waits
+
+    Hold hold() const { return hold_; }
+    bool HoldsPiece() const { return state == State::Drag && !listBlock.empty(); }
+    // Steering without a drag; each does nothing unless a piece is held that way.
+    void SteerByKeys();                    // the piece just picked up follows the keys from now on
+    void MoveByKeys(int32_t dRow, int32_t dCol);  // one place; the piece never leaves the board
+    void PlaceByKeys();                    // placed where it fits, otherwise it shakes and stays held
+    void PutBack();                        // a held piece goes back into its slot at once
+    void Regrab();                         // the slot of the held piece was touched: a drag may begin
+    Vec2 keyPlace() const { return keyAnchor_; }  // the anchor place the keys aim at
+    // The grab cell's place relative to the anchor's (R rows, C columns): a tap on the board puts the
+    // grab cell on the tapped place.
+    Vec2 GrabOffset() const;
+    std::optional<Vec2> pendingPlace() const { return pendingPlace_; }  // touch: shown by the first tap
+
 private:
+    Vector2 PointerWorld() const;
+    void ComputeGrab(Vector2 centre, float cellScale);
+    void ShowGround(bool acceptable);
+    void ShowGroundAt(std::optional<Vec2> anchor);
+    bool AcceptableAt(Vec2 anchor);
+    std::optional<Vec2> BoardPlaceUnderPointer() const;
+    void LiftForTap();
+    void TapUpdate();
+    void Shake() { shakeLeft_ = kShakeTime; }
+    Vector2 ShakeOffset() const;
+    void ClampKeyAnchor();
+
+    static constexpr float kShakeTime = 0.3f;
+    Hold hold_ = Hold::Pointer;
+    Vector2 pressWorld_;         // where the press that picked the piece began
+    bool pressMoved_ = false;    // it travelled more than tapSlop: a drag, not a tap
+    bool regrab_ = false;        // the press took a piece that was already held
+    size_t grabCell_ = 0;        // the cell under the press
+    Vector2 liftPoint_;          // centre of a lifted piece
+    float viewScale_ = 1;        // the source slot's cell size
+    Vec2 keyAnchor_{4, 4};
+    std::optional<Vec2> pendingPlace_;
+    float shakeLeft_ = 0;
+
     // Counts pick-ups; a delayed hand-back of one drag must not touch the cells of a later one.
     uint64_t dragId_ = 0;
     // With a mouse the piece is held where it was taken (grabOffset_, full-size units from the drag

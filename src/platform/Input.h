@@ -3,8 +3,9 @@
 
 #include "platform/Math.h"
 
-// Keys the game reads besides the back key (one bit each in FrameInput::keysDown).
-enum class Key : uint8_t { F3, Tab, Up, Down, Left, Right, Enter, Space, Digit1, Digit2, Digit3, Count };
+// Keys the game reads besides the back key (one bit each in FrameInput::keysDown). Escape is the back
+// key (FrameInput::back); BackTab is Tab with Shift held.
+enum class Key : uint8_t { F3, Tab, Up, Down, Left, Right, Enter, Space, Digit1, Digit2, Digit3, BackTab, Count };
 
 // What the backend saw during one frame. Screen coordinates are pixels, origin bottom-left, y up.
 struct FrameInput {

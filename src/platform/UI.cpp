@@ -181,6 +181,56 @@ void EventSystem::Process(const FrameInput& in) {
     }
 }
 
+Rect EventSystem::ScreenRect(GameObject* go) {
+    RectTransform* r = go->rect();
+    Rect rc = r->rect();
+    Affine2 m = r->ScreenMatrix();
+    Vector2 a = m.Apply({rc.x, rc.y}), b = m.Apply({rc.xMax(), rc.yMax()});
+    Vector2 c = m.Apply({rc.x, rc.yMax()}), d = m.Apply({rc.xMax(), rc.y});
+    float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+    float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<GameObject*> EventSystem::Controls() const {
+    std::vector<GameObject*> targets, out;
+    for (Canvas* c : Canvas::All())
+        if (c->isActiveAndEnabled()) CollectTargets(c->gameObject, targets);
+    const float w = (float)Screen::width(), h = (float)Screen::height();
+    for (GameObject* t : targets) {
+        GameObject* h0 = HandlerOf(t);
+        if (!h0 || !h0->rect() || std::find(out.begin(), out.end(), h0) != out.end()) continue;
+        if (!GroupsAllow(h0) || !Interactable(h0)) continue;
+        if (auto* b = h0->GetComponent<Button>(); b && !b->interactable) continue;
+        Rect r = ScreenRect(h0);
+        Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        if (centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > h) continue;
+        GameObject* top = RaycastTop(centre);
+        if (top && HandlerOf(top) == h0) out.push_back(h0);
+    }
+    // Rows from the top (centres within a third of the smaller height count as one row), then left to right.
+    auto centreOf = [](GameObject* g) {
+        Rect r = ScreenRect(g);
+        return Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    std::stable_sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+        Vector2 ca = centreOf(a), cb = centreOf(b);
+        float tol = std::min(ScreenRect(a).height, ScreenRect(b).height) / 3;
+        if (std::fabs(ca.y - cb.y) > tol) return ca.y > cb.y;
+        return ca.x < cb.x;
+    });
+    return out;
+}
+
+void EventSystem::Press(GameObject* control) {
+    if (!control || !control->activeInHierarchy()) return;
+    Rect r = ScreenRect(control);
+    PointerEventData ev{{r.x + r.width / 2, r.y + r.height / 2}};
+    SendTo(control, [&](PointerHandler* p) { p->OnPointerDown(ev); });
+    SendTo(control, [&](PointerHandler* p) { p->OnPointerUp(ev); });
+    if (control->activeInHierarchy()) SendTo(control, [&](PointerHandler* p) { p->OnPointerClick(ev); });
+}
+
 void EventSystem::Forget(GameObject* go) {
     if (pressed_ == go) pressed_ = nullptr;
 }

@@ -139,6 +139,12 @@ public:
     static EventSystem* current() { return s_current; }
     GameObject* RaycastTop(Vector2 screen) const;             // topmost raycast target, or null
     void Forget(GameObject* go);
+    // Every control (object with a pointer handler) that a tap on its centre would reach now, in
+    // reading order: rows from the top, left to right. What covers a control hides it from the keys too.
+    std::vector<GameObject*> Controls() const;
+    // A tap on the control as the keys give it: press, release and click, at its centre.
+    void Press(GameObject* control);
+    static Rect ScreenRect(GameObject* go);  // bounds of a UI object on screen, pixels
 
 private:
     friend class Scene;

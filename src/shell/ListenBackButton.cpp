@@ -1,5 +1,6 @@
 #include "shell/ListenBackButton.h"
 
+#include "core/Quelm_PlaneView.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -7,6 +8,7 @@
 #include "services/Quelm_SG.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
 #include "shell/Quelm_SettingsScript.h"
@@ -15,6 +17,14 @@ void ListenBackButton::Update() {
     if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;
     // A full-screen ad (and the moment after it) takes the back key itself, as on a phone.
     if (Quelm_AdsManager::justShowInters) return;
+    // A piece held by a tap or the keys goes back first; the next press is the back key again.
+    Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
+    Quelm_PlaneView* plane = reg ? reg->planeViewCrt : nullptr;
+    if (plane && plane->HoldsPiece() && plane->hold() != Quelm_PlaneView::Hold::Pointer) {
+        plane->PutBack();
+        time = Time::time();
+        return;
+    }
     using St = Quelm_MainState::State;
     auto* ui = Quelm_MainCanvasUI::Main();
     // The settings panel lies over home and pause: back closes it first.

@@ -69,7 +69,8 @@ TEST(Drag, AReleaseDuringTheGrowReturnsThePiece) {
     TestGame game;
     game.SetTray(Types::O0, std::nullopt, std::nullopt);
     game.PressAt(game.slot(0)->normalPos);
-    game.Release();  // still growing
+    game.MoveTo(game.FingerFor(0, 0));  // a drag, not a tap: a tap lifts the piece
+    game.Release();  // still growing, over a place where it fits
     game.StepSeconds(0.5f);
     EXPECT_EQ(game.CellCount(), 0);
     EXPECT_EQ(game.slot(0)->state, Quelm_NextViewer::State::Show);

@@ -88,6 +88,7 @@ TEST(HelpHint, OnePlayablePieceWithOnePlaceIsMarkedThere) {
     // A failed release runs the check on the unchanged board.
     game.PressAt(game.slot(0)->normalPos);
     game.StepSeconds(0.3f);
+    game.MoveTo(game.slot(0)->normalPos + Vector2{0, -1});  // a drag that ends off the board, not a tap
     game.Release();
     Quelm_ShowHelpCtr* help = Quelm_MainObjControl::Instant()->helpCtr;
     ASSERT_EQ(help->listBlockActive.size(), 4u);

@@ -321,6 +321,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.back = true;
             else if (k == SDLK_F11) ToggleFullscreen();
             else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) ToggleFullscreen();
+            else if (k == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) input_.PressKey(Key::BackTab);
             else if (auto key = GameKey(k)) input_.PressKey(*key);
             break;
         }
