@@ -45,6 +45,17 @@ constexpr float kCameraY = 3.5f;
 // The smallest camera: 16.8 units of height, so a 3:4 screen keeps score, board and tray in view.
 constexpr float kCameraSizeMin = 8.4f;
 constexpr float kSlotScale = 0.5f;
+// Side by side, on a wide window: the board on the left, and on its right a column with the score at the
+// top, the tray below and the corner controls; the camera then shows the frame around both. World
+// rectangles from their lower-left corner; the moves take score and tray from their places above and
+// below the board to the column's middle.
+constexpr float kBoardRight = kBoardCentre + 4.85f;  // the board panel's right edge
+constexpr float kWideColumnWidth = 10.4f;
+constexpr Rect kWideColumn{kBoardRight, -1.35f, kWideColumnWidth, 10.9f};
+constexpr Rect kWideFrame{-1.25f, -1.35f, kBoardRight + kWideColumnWidth + 1.25f, 10.9f};
+constexpr float kWideColumnCentre = kBoardRight + kWideColumnWidth / 2;
+constexpr Vector2 kWideTrayShift{kWideColumnCentre - kBoardCentre, 2.6f - kTrayY};
+constexpr Vector2 kWideHudShift{kWideColumnCentre - kBoardCentre, 7.6f - 10.85f};
 // The world backdrop's gradient runs over this many units; a 9:16 screen sees 2 x the reference size of it.
 constexpr float kBackdropSpan = 40;
 constexpr float kReferenceCameraSize = (1.2f + 9) / (2 * 0.5625f);
@@ -256,6 +267,11 @@ void BuildMainScene(Scene& s) {
     screen->cam = cam;
     screen->orthographicSizeMin = kCameraSizeMin;
     screen->distanceEdge = 1.2f;
+    for (Quelm_NextViewer* slot : tray->listView) screen->listPattemTrans.push_back(slot->transform());
+    screen->wideFrame = kWideFrame;
+    screen->wideColumn = kWideColumn;
+    screen->wideTrayShift = kWideTrayShift;
+    screen->wideHudShift = kWideHudShift;
 
     GameObject* tutGo = s.CreateObject("Tutorial");
     auto* tutorial = tutGo->AddComponent<Quelm_Tutorial>();
@@ -312,6 +328,8 @@ void BuildMainScene(Scene& s) {
     inGame->scoreTxt = scoreTxt;
     inGame->bestTxt = bestTxt;
     inGame->starNewBest = star->gameObject;
+    screen->listHudTrans = {scoreTxt->transform(), bestTxt->transform(), star->transform()};
+    screen->columns = screens.columns;
     BuildServiceObjects(s);
 
     // Registries last: they reach every object above when they wake.

@@ -250,14 +250,14 @@ void Logo(Scene& s, Transform* parent, Vector2 pos, float cell) {
 }
 
 // ---- In-game panel
-Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
+Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas, std::vector<PlayColumn*>& columns) {
     GameObject* go = FullScreen(s, "InGame", canvas);
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
 
     // Corner controls sit in the play column, beside the board, however wide the window.
     GameObject* column = FullScreen(s, "Column", t);
-    column->AddComponent<PlayColumn>();
+    columns.push_back(column->AddComponent<PlayColumn>());
     // The pause button takes the press pulse itself, so it has no Button of its own.
     Image* pause = Img(s, "PauseButton", &column->transform, Art::Circle(70, kWhite), kQuiet.bottom, {1, 1}, {-115, -115}, {140, 140}, true);
     Img(s, "Highlight", &pause->gameObject->transform, Art::Circle(70, kWhite), kQuiet.top.WithAlpha(0.6f), kCentre,
@@ -266,20 +266,26 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas) {
     pause->gameObject->AddComponent<PauseGameListener>();
 
     // The tutorial's overlay darkens the edges only: board, tray and hand stay bright in the middle.
+    // Beside the board it darkens the side column's ends, so the board keeps its light.
     GameObject* blur = FullScreen(s, "TutorialBlur", t);
-    Image* top = Img(s, "Top", &blur->transform, Art::Gradient(kScrim.WithAlpha(0.85f), kScrim.WithAlpha(0), 64), kWhite,
+    GameObject* band = FullScreen(s, "Band", &blur->transform);
+    auto* bandColumn = band->AddComponent<PlayColumn>();
+    bandColumn->width = 0;
+    bandColumn->reachEdges = true;
+    columns.push_back(bandColumn);
+    Image* top = Img(s, "Top", &band->transform, Art::Gradient(kScrim.WithAlpha(0.85f), kScrim.WithAlpha(0), 64), kWhite,
                      {0.5f, 1}, {0, 0}, {0, 330});
     top->gameObject->rect()->anchorMin = {0, 1};
     top->gameObject->rect()->anchorMax = {1, 1};
     top->gameObject->rect()->pivot = {0.5f, 1};
-    Image* bottom = Img(s, "Bottom", &blur->transform, Art::Gradient(kScrim.WithAlpha(0), kScrim.WithAlpha(0.85f), 64),
+    Image* bottom = Img(s, "Bottom", &band->transform, Art::Gradient(kScrim.WithAlpha(0), kScrim.WithAlpha(0.85f), 64),
                         kWhite, {0.5f, 0}, {0, 0}, {0, 300});
     bottom->gameObject->rect()->anchorMin = {0, 0};
     bottom->gameObject->rect()->anchorMax = {1, 0};
     bottom->gameObject->rect()->pivot = {0.5f, 0};
     // The lesson's one line sits at the foot, beside the skip button, clear of the score above the board.
     GameObject* hintColumn = FullScreen(s, "Column", &blur->transform);
-    hintColumn->AddComponent<PlayColumn>();
+    columns.push_back(hintColumn->AddComponent<PlayColumn>());
     Text* hint = Label(s, "Hint", &hintColumn->transform, "Drag the piece to the glow", 42, kWhite, {0, 0}, {390, 96},
                        {660, 90}, true);
     hint->alignment = TextAlign::MiddleLeft;
@@ -568,10 +574,11 @@ GameObject* BuildMoreAppPopup(Scene& s) {
 }
 
 // ---- Overlays
-// The notice that progress cannot be saved: a card at the top edge, left of the pause button and above
-// every panel, that lets touches through. It covers the score for the few seconds it stays.
-void BuildSaveWarning(Scene& s, Transform* canvas) {
+// The notice that progress cannot be saved: a card at the top of the play column, left of the pause
+// button and above every panel, that lets touches through. It covers the score for the few seconds it stays.
+void BuildSaveWarning(Scene& s, Transform* canvas, std::vector<PlayColumn*>& columns) {
     GameObject* holder = FullScreen(s, "SaveWarningHolder", canvas);
+    columns.push_back(holder->AddComponent<PlayColumn>());
     const Vector2 size{700, 200};
     GameObject* cardGo = Elem(s, "SaveWarning", &holder->transform, {0.5f, 1}, {0, -130}, size);
     auto* group = cardGo->AddComponent<CanvasGroup>();
@@ -612,7 +619,7 @@ Screens Build(Scene& s) {
     Transform* canvas = &canvasGo->transform;
     out.canvas = canvasGo;
 
-    out.inGame = BuildInGame(s, canvas);
+    out.inGame = BuildInGame(s, canvas, out.columns);
     out.lost = BuildGameOver(s, canvas);
     out.home = BuildHome(s, canvas);
     out.pause = BuildPause(s, canvas);
@@ -629,7 +636,7 @@ Screens Build(Scene& s) {
     blur->raycastTarget = false;
     blur->gameObject->SetActive(false);
 
-    BuildSaveWarning(s, canvas);
+    BuildSaveWarning(s, canvas, out.columns);
 
     GameObject* faderGo = FullScreen(s, "Fader", canvas);
     Image* faderImage = faderGo->AddComponent<Image>();

@@ -6,6 +6,8 @@
 // cards sit in the middle, bars cling to the top or bottom edge.
 //   Order on the canvas, back to front: in-game panel, game over, home, pause, settings, rating prompt,
 //   tap-to-start, dimming object, fade overlay.
+#include <vector>
+
 class Scene;
 class GameObject;
 class TextMesh;
@@ -19,6 +21,7 @@ class Quelm_FaderHandler;
 class Quelm_TimeCtr;
 class StartGameScript;
 class Quelm_SettingsScript;
+class PlayColumn;
 
 namespace ScreensUI {
 
@@ -34,6 +37,7 @@ struct Screens {
     Quelm_FaderHandler* fader = nullptr;
     Quelm_TimeCtr* timeCtr = nullptr;
     StartGameScript* start = nullptr;
+    std::vector<PlayColumn*> columns;  // the columns of controls that follow the board's arrangement
 };
 
 // Builds the canvas with every screen and its controller. The registry of play objects must be made in

@@ -163,3 +163,16 @@ void Quelm_NextViewer::SetAllBlock() {
     for (Quelm_BrickCubeUnit* cell : listBlock) factory->SetCube(cell);
     listBlock.clear();
 }
+
+void Quelm_NextViewer::MoveTo(Vector2 at) {
+    Vector2 d = at - normalPos;
+    if (d.x == 0 && d.y == 0) return;
+    transform()->SetPosition({at.x, at.y, transform()->position().z});
+    normalPos = at;
+    startPos1 = startPos1 + d;
+    startPos2 = startPos2 + d;
+    // A running slide-in goes on from the moved waypoints in this frame's step; parked cells (the piece
+    // is being dragged) stay parked until the drag hands them back.
+    bool parked = !listBlock.empty() && listBlock[0]->transform()->position().y == Quelm_PattemCreater::ParkY;
+    if (!parked) ShowAllBlock();
+}

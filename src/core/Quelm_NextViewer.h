@@ -51,4 +51,7 @@ public:
     void SetAllBlock();
     Routine StartSetLight(float fromAlpha, float toAlpha);
     void SetLight(float alpha);
+    // The slot moves to another resting point (a new arrangement of the screen): its slide-in waypoints
+    // and a piece shown in it go along; a piece being dragged comes back to the new point.
+    void MoveTo(Vector2 at);
 };

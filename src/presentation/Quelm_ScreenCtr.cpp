@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Quelm_NextViewer.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "presentation/PlayColumn.h"
 #include "shell/MainAudio.h"
 
 // ---- Screen fitting
@@ -16,9 +18,39 @@ void Quelm_ScreenCtr::FixMultiScreen() {
     defaultScreen = 1.7777778f;
     currentScren = (float)Screen::safeHeight() / (float)Screen::width();
     float aspect = cam->aspect();
-    cam->orthographicSize = std::max(orthographicSizeMin, (distanceEdge + (float)myC) / (2 * aspect));
+    float tallSize = std::max(orthographicSizeMin, (distanceEdge + (float)myC) / (2 * aspect));
+    // Side by side only where it shows the board larger: a smaller camera size is a larger board.
+    float wideSize = std::max(wideFrame.height / 2, wideFrame.width / (2 * aspect));
+    bool wideNow = wideFrame.width > 0 && wideSize < tallSize;
+    if (!arranged_ || wideNow != wide) Arrange(wideNow);
+    cam->orthographicSize = wide ? wideSize : tallSize;
     fittedW_ = Screen::width();
     fittedH_ = Screen::safeHeight();
+}
+
+// Moves tray slots, score texts and the camera between the scene's places (above and below the board)
+// and the side column; a piece in a slot moves with it.
+void Quelm_ScreenCtr::Arrange(bool wideNow) {
+    if (!arranged_) {
+        tallCamera_ = cam->transform()->position();
+        for (Transform* t : listPattemTrans) tallTray_.push_back(t->position().xy());
+        for (Transform* t : listHudTrans) tallHud_.push_back(t->position().xy());
+        arranged_ = true;
+    }
+    wide = wideNow;
+    Vector2 trayShift = wide ? wideTrayShift : Vector2{}, hudShift = wide ? wideHudShift : Vector2{};
+    for (size_t i = 0; i < listPattemTrans.size(); ++i) {
+        Vector2 at = tallTray_[i] + trayShift;
+        if (auto* slot = listPattemTrans[i]->gameObject->GetComponent<Quelm_NextViewer>()) slot->MoveTo(at);
+        else listPattemTrans[i]->SetPosition({at.x, at.y, listPattemTrans[i]->position().z});
+    }
+    for (size_t i = 0; i < listHudTrans.size(); ++i) {
+        Vector2 at = tallHud_[i] + hudShift;
+        listHudTrans[i]->SetPosition({at.x, at.y, listHudTrans[i]->position().z});
+    }
+    Vector2 c = wide ? Vector2{wideFrame.x + wideFrame.width / 2, wideFrame.y + wideFrame.height / 2} : tallCamera_.xy();
+    cam->transform()->SetPosition({c.x, c.y, tallCamera_.z});
+    for (PlayColumn* column : columns) column->beside = wide ? wideColumn : Rect{};
 }
 
 void Quelm_ScreenCtr::Update() {

@@ -5,6 +5,8 @@
 //   tray/top-bar shift for screens taller than 16:9.
 //   A desktop window can change its size while the game runs, so the camera is fitted again whenever
 //   the screen size changes (a phone's never does).
+//   A window much wider than tall gets the tray and score beside the board, on its right (wide), when
+//   that shows the board larger than above-and-below does: the board then takes nearly the whole height.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,6 +17,7 @@
 
 class Camera;
 class GameObject;
+class PlayColumn;
 class RectTransform;
 class Scene;
 class SpriteRenderer;
@@ -48,6 +51,14 @@ public:
     AnimationCurve acScale;                      // ScaleUpUnit's scale over its fraction, not clamped
     Transform* parentCell = nullptr;             // parent of the background cells
 
+    // The side-by-side arrangement (all set in the scene; wideFrame width 0 turns it off).
+    std::vector<Transform*> listHudTrans;        // score texts, moved with the tray when wide
+    std::vector<PlayColumn*> columns;            // control columns, told where the side column is
+    Vector2 wideTrayShift, wideHudShift;         // world moves of tray slots and score texts when wide
+    Rect wideFrame;                              // world rectangle the camera shows when wide
+    Rect wideColumn;                             // world rectangle of the side column (tray, score, controls)
+    bool wide = false;                           // the tray and score stand beside the board
+
     void Update() override;  // fits the camera again after a change of screen size
 
     void Fix(int32_t row, int32_t col);
@@ -74,4 +85,8 @@ private:
     float defaultScreen = 1.7777778f;
     float currentScren = 1.7777778f;
     int fittedW_ = 0, fittedH_ = 0;  // screen size (above the banner) of the last fit
+    void Arrange(bool wideNow);
+    bool arranged_ = false;
+    Vector3 tallCamera_;                                // the camera's place in the scene
+    std::vector<Vector2> tallTray_, tallHud_;           // scene places of tray slots and score texts
 };

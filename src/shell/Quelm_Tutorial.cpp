@@ -218,13 +218,20 @@ void Quelm_Tutorial::StartFinger() {
 }
 
 Routine Quelm_Tutorial::StartMoveFinger(Vector2 startPos, Vector2 targetPos) {
-    const Vector2 preStart = startPos + Vector2{0.5f, -0.5f};
+    Vector2 preStart = startPos + Vector2{0.5f, -0.5f};
     Transform* hand = &finger->transform;
+    Quelm_NextViewer* slot =
+        stepSlot_ >= 0 ? Quelm_MainObjControl::Instant()->nextViewerCtr->listView[(size_t)stepSlot_] : nullptr;
     auto scale2 = [&](Vector3 a, Vector3 b, float f) {
         Vector2 s = Mathf::Lerp(Vector2{a.x, a.y}, Vector2{b.x, b.y}, f);
         hand->localScale = {s.x, s.y, 0};  // written as a 2-D value
     };
     for (;;) {
+        // The window may have changed shape and the tray moved: each round starts at the piece.
+        if (slot && slot->normalPos != startPos) {
+            startPos = fingerStart_ = slot->normalPos;
+            preStart = startPos + Vector2{0.5f, -0.5f};
+        }
         float t = 0;
         while (t < durationMoveShort) {
             t += Time::deltaTime();

@@ -77,6 +77,39 @@ TEST(LookShots, WideWindow) {
     Shot(tut, "wide-1600x600-tutorial");
 }
 
+TEST(LookShots, WideWindowDragPauseAndGameOver) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    game.backend().Resize(1920, 600);
+    game.SetBoard({"", "", "", "", "########.", "", "", "", ""});
+    game.SetTray(Types::L1, Types::O0, Types::I1);
+    game.Step(30);
+    // A single cell held over the gap of the nearly full row: shadow and clear preview.
+    game.PressAt(game.slot(1)->normalPos);
+    game.StepSeconds(0.3f);
+    game.MoveTo(game.FingerFor(4, 8));
+    game.Step(3);
+    Shot(game, "wide-1920x600-drag");
+    game.Release();
+    game.StepSeconds(1.f);
+    Tap(game, "PauseButton");
+    game.StepSeconds(1.f);
+    Shot(game, "wide-1920x600-pause");
+    game.backend().Resize(1280, 720);
+    Tap(game, "Resume");
+    game.StepSeconds(1.f);
+    game.SetBoard({".#.#.#.#.", "#.#.#.#.#", ".#.#.#.#.", "#.#.#.#.#", ".#.#.#.#.", "#.#.#.#.#", ".#.#.#.#.",
+                   "#.#.#.#.#", ".#.#.#.#."});
+    game.SetTray(Types::O2, Types::O2, std::nullopt);
+    game.Step(2);
+    game.DragSlotTo(1, 0, 0);  // fits nowhere: back to the tray, then the game is not over yet
+    game.SetTray(Types::O2, std::nullopt, Types::O0);
+    game.Step(2);
+    game.DragSlotTo(2, 0, 0);
+    game.StepSeconds(4.f);
+    Shot(game, "wide-1280x720-game-over");
+}
+
 TEST(LookShots, PausePanelSoundOnAndOff) {
     if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
     TestGame game;
