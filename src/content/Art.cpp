@@ -252,11 +252,11 @@ const std::vector<BlockTexel>& BlockField() {
 float MarkShape(int index, P2 p) {
     const P2 q{p.x, -p.y};  // y up from here on
     switch (index % 8) {
-        case 0: return Disc(q, {0, 0}, 7.5f);                                   // dot
+        case 0: return Disc(q, {0, 0}, 5.5f);                                   // dot
         case 1: return std::fabs(Len(q) - 8.f) - 2.6f;                          // ring
         case 2: return RoundBox(q, {11.f, 3.2f}, 2.f);                          // bar
         case 3: return Union(RoundBox(q, {11.f, 3.f}, 1.5f), RoundBox(q, {3.f, 11.f}, 1.5f));  // plus
-        case 4: return (std::fabs(q.x) + std::fabs(q.y) - 10.f) * 0.7071f;      // diamond
+        case 4: return RoundBox(P2{std::fabs(q.x) - 5.f, q.y}, {2.2f, 10.f}, 1.5f);  // two upright bars
         case 5: {                                                               // triangle
             static const P2 tri[3] = {{0, 10.5f}, {10.5f, -8.f}, {-10.5f, -8.f}};
             return Polygon(q, tri, 3) - 0.5f;

@@ -26,7 +26,7 @@ Sprite* Block(int colorIndex);
 Sprite* BlockWhite();
 
 // The blocks of board and tray cells: Block(i), and while block marks are on, with the colour's own mark
-// (dot, ring, bar, plus, diamond, triangle, cross, square frame) pressed into the face.
+// (dot, ring, bar, plus, two bars, triangle, cross, square frame) pressed into the face.
 Sprite* PlayBlock(int colorIndex);
 // Where a dragged piece would land: a pale, flat ghost of the colour with a light rim (carries its own
 // alpha; draw it untinted). Marked like PlayBlock.

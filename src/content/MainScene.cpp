@@ -1,6 +1,7 @@
 // Main scene: values · world (camera, board, tray, play objects) · screens and services.
 #include "content/MainScene.h"
 
+#include <memory>
 #include <string>
 
 #include "content/Art.h"
@@ -23,6 +24,7 @@
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "presentation/FitToView.h"
+#include "presentation/Motion.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
 #include "services/Quelm_FBController.h"
@@ -317,7 +319,18 @@ void BuildMainScene(Scene& s) {
     SpriteRenderer* starGlow = AddSprite(s, "Glow", Art::Glow(), {0, 0, 0}, LayerPopup - 1, Art::Theme::Accent.WithAlpha(0.5f),
                                          &star->gameObject->transform);
     starGlow->transform()->localScale = {2, 2, 1};
-    Tween::ScaleTo(star->transform(), {1.05f, 1.05f, 1}, 0.45f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+    // Its pulse holds still while the player asks for reduced motion.
+    Transform* starT = star->transform();
+    auto pulse = std::make_shared<float>(0.9f);
+    Tween::To(star->gameObject, [pulse] { return *pulse; },
+              [pulse, starT](float v) {
+                  *pulse = v;
+                  const float s = Motion::Reduced() ? 0.9f : v;
+                  starT->localScale = {s, s, 1};
+              },
+              1.05f, 0.45f)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::InOutSine);
 
     // ---- UI and services
     // The service fronts first, so the launch report precedes the first game's events.

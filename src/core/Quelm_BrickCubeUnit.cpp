@@ -3,6 +3,7 @@
 #include "core/Quelm_PattemCreater.h"
 #include "platform/Graphics.h"
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "shell/Quelm_MainObjControl.h"
 
 void Quelm_BrickCubeUnit::SetSprite(const Quelm_ColorData& colour) {
@@ -39,10 +40,12 @@ Routine Quelm_BrickCubeUnit::StartDrop(float startX, float startY, float targetX
                                        float durationMove) {
     float t = 0;
     const Vector3 start{startX, startY, 0}, target{targetX, targetY, 0};
+    const bool still = Motion::Reduced();
     while (t < durationMove) {
         t += Time::deltaTime();
-        transform()->SetPosition(Mathf::Lerp(start, target, t / durationMove));
-        transform()->localScale = Mathf::Lerp(transform()->localScale, Vector3::one(), t / durationMove);
+        const float f = still ? 1.f : t / durationMove;
+        transform()->SetPosition(Mathf::Lerp(start, target, f));
+        transform()->localScale = Mathf::Lerp(transform()->localScale, Vector3::one(), f);
         co_await NextFrame();
     }
     transform()->SetPosition(target);
@@ -53,14 +56,22 @@ void Quelm_BrickCubeUnit::Effect() { StartRoutine(EffectHideBlock()); }
 
 Routine Quelm_BrickCubeUnit::EffectHideBlock() {
     co_await WaitSeconds(0.03f);
+    // Reduced motion: the cell fades where it is instead of shrinking and turning.
+    const bool still = Motion::Reduced();
+    const float alpha = render->color.a;
     float t = 0;
     while (t < durationScaleEffect) {
         t += Time::deltaTime();
         float k = ac.Evaluate(t / durationScaleEffect);
-        transform()->localScale = Vector3::one() * (1 - k);
-        transform()->localEulerAngles.z += speedRotate * Time::deltaTime();
+        if (still) {
+            render->color.a = alpha * Mathf::Clamp01(1 - t / durationScaleEffect);
+        } else {
+            transform()->localScale = Vector3::one() * (1 - k);
+            transform()->localEulerAngles.z += speedRotate * Time::deltaTime();
+        }
         co_await NextFrame();
     }
+    if (still) render->color.a = alpha;
     Quelm_MainObjControl::Instant()->pattemCreater->SetCube(this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "platform/UI.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_MainObjControl.h"
@@ -69,17 +70,19 @@ void Quelm_NextViewer::SetBlockPos(float x, float y) {
 
 Routine Quelm_NextViewer::MoveBlocks() {
     isMoving = true;
+    // Reduced motion: the pieces are in their slots at once; the deal takes as long as ever.
+    const bool still = Motion::Reduced();
     float t = 0;
     while (t < durationIn) {
         t += Time::deltaTime();
-        Vector2 p = Mathf::Lerp(startPos1, startPos2, ac1.Evaluate(t / durationIn));
+        Vector2 p = still ? normalPos : Mathf::Lerp(startPos1, startPos2, ac1.Evaluate(t / durationIn));
         SetBlockPos(p.x, p.y);
         co_await NextFrame();
     }
     t = 0;
     while (t < duration) {
         t += Time::deltaTime();
-        Vector2 p = Mathf::Lerp(startPos2, normalPos, ac2.Evaluate(t / duration));
+        Vector2 p = still ? normalPos : Mathf::Lerp(startPos2, normalPos, ac2.Evaluate(t / duration));
         SetBlockPos(p.x, p.y);
         co_await NextFrame();
     }

@@ -4,6 +4,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 
 void Boom::Awake() {
     startColor = {1, 1, 1, 1};
@@ -41,14 +42,17 @@ Routine Boom::FadeOut(int index) {
     Transform* tr = listTrans[(size_t)index];
     SpriteRenderer* sr = listRender[(size_t)index];
     const Vector2 p0 = listPos[(size_t)index];
+    const bool still = Motion::Reduced();  // the sparks fade where they are
     while (timer < duration) {
         timer += Time::deltaTime();
         float k = timer / duration;
-        tr->localPosition = {p0.x + GetX(timer, localX), p0.y + GetY(timer), 0};
-        float s = Mathf::Lerp(1.f, 0.f, k);
-        tr->localScale = {s, s, 0};
+        if (!still) {
+            tr->localPosition = {p0.x + GetX(timer, localX), p0.y + GetY(timer), 0};
+            float s = Mathf::Lerp(1.f, 0.f, k);
+            tr->localScale = {s, s, 0};
+            tr->localEulerAngles.z += r * Time::deltaTime();
+        }
         if (sr) sr->color = Mathf::Lerp(startColor, targetColor, k);
-        tr->localEulerAngles.z += r * Time::deltaTime();
         co_await NextFrame();
     }
     if (index + 1 == (int)listTrans.size()) SetBoom();

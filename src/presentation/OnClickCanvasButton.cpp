@@ -1,6 +1,7 @@
 #include "presentation/OnClickCanvasButton.h"
 
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "shell/MainAudio.h"
 
 void OnClickCanvasButton::Rest() {
@@ -15,6 +16,7 @@ void OnClickCanvasButton::OnPointerClick(const PointerEventData&) {
 
 Routine GrowAndShrink(Transform* t, Vector3 zoom, float timeOut, float timeIn, std::function<void()> atPeak) {
     const Vector3 one{1, 1, 1};
+    if (Motion::Reduced()) zoom = one;  // the same pause before the action, without the pulse
     float timer = 0;
     while (timer < timeOut) {
         t->localScale = Mathf::Lerp(one, zoom, timer / timeOut);

@@ -1,11 +1,13 @@
 #include "presentation/Quelm_CupShaker.h"
 
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "platform/UI.h"
 
 void Quelm_CupShaker::Awake() { normalPos = rec->anchoredPosition; }
 
-void Quelm_CupShaker::SetAngle(float degrees) { rec->transform()->localEulerAngles = {0, 0, degrees}; }
+// Reduced motion: the cup stays upright and in place; the routines keep their timing.
+void Quelm_CupShaker::SetAngle(float degrees) { rec->transform()->localEulerAngles = {0, 0, Motion::Reduced() ? 0.f : degrees}; }
 
 void Quelm_CupShaker::StartShake() {
     SetAngle(0);
@@ -43,8 +45,9 @@ Routine Quelm_CupShaker::StartEffect() {
 
 Routine Quelm_CupShaker::StartMove() {
     // Lerp from the current value each frame: a fast start and a slow arrival, exact on the last frame.
-    Vector2 target{normalPos.x, normalPos.y + distanceMove};
-    Vector2 targetScale{scale, scale};
+    const bool still = Motion::Reduced();
+    Vector2 target{normalPos.x, normalPos.y + (still ? 0.f : distanceMove)};
+    Vector2 targetScale = still ? Vector2{1, 1} : Vector2{scale, scale};
     Transform* tr = rec->transform();
     float timer = 0;
     while (timer < durationMove) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "platform/UI.h"
 
 void Quelm_EffectIcon::OnEnable() { StartRoutine(StartEffect()); }
@@ -19,12 +20,14 @@ Routine Quelm_EffectIcon::StartEffect() {
             timer += Time::deltaTime();
             float k = timer / duration;
             if (image) image->color = rgb.WithAlpha(Mathf::Lerp(fromAlpha, toAlpha, k));
-            float s = Mathf::Lerp(fromScale, toScale, k);
+            // Reduced motion: the icon still fades, its badge keeps its size.
+            float s = Motion::Reduced() ? 1.f : Mathf::Lerp(fromScale, toScale, k);
             if (download) download->transform.localScale = {s, s, s};
             co_await NextFrame();
         }
         if (image) image->color = rgb.WithAlpha(toAlpha);
-        if (download) download->transform.localScale = {toScale, toScale, toScale};
+        const float end = Motion::Reduced() ? 1.f : toScale;
+        if (download) download->transform.localScale = {end, end, end};
         if (!loop) {
             co_await NextFrame();
             co_return;

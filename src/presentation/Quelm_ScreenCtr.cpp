@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "platform/UI.h"
 #include "presentation/PlayColumn.h"
 #include "shell/MainAudio.h"
@@ -95,7 +96,7 @@ Routine Quelm_ScreenCtr::MovePart(Transform* part, Vector2 target, float duratio
     float timer = 0;
     while (timer < duration) {
         timer += Time::deltaTime();
-        float f = 1 + std::pow(timer / duration - 1, 5.f);  // quintic ease-out
+        float f = Motion::Reduced() ? 1.f : 1 + std::pow(timer / duration - 1, 5.f);  // quintic ease-out
         Vector2 p = Mathf::Lerp(start, target, f);
         part->localPosition = {p.x, p.y, 0};
         co_await NextFrame();
@@ -112,7 +113,7 @@ Routine Quelm_ScreenCtr::ScaleUpUnit(int index) {
     float timer = 0;
     while (timer < durationScaleUp) {
         timer += Time::deltaTime();
-        float s = acScale.Evaluate(timer / durationScaleUp);
+        float s = Motion::Reduced() ? 1.f : acScale.Evaluate(timer / durationScaleUp);
         cell->localScale = {s, s, s};
         co_await NextFrame();
     }
@@ -127,7 +128,8 @@ Routine Quelm_ScreenCtr::StartFade(GameObject* obj, Vector2 startPos, Vector2 ta
     while (timer < durationFadeIn) {
         timer += Time::deltaTime();
         float f = timer / durationFadeIn;
-        Vector2 p = Mathf::Lerp(startPos, targetPos, f);
+        // Reduced motion: a fade in place.
+        Vector2 p = Motion::Reduced() ? targetPos : Mathf::Lerp(startPos, targetPos, f);
         obj->transform.SetPosition({p.x, p.y, 0});
         if (sr) sr->color = {1, 1, 1, Mathf::Lerp(startAlpha, 1.f, f)};
         co_await NextFrame();

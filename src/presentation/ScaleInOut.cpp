@@ -1,6 +1,7 @@
 #include "presentation/ScaleInOut.h"
 
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 
 Routine ScaleInOut::Pulse() {
     const Vector3 one{1, 1, 1};
@@ -8,14 +9,14 @@ Routine ScaleInOut::Pulse() {
         float timer = 0;
         while (timer <= duration) {
             timer += Time::deltaTime();
-            transform()->localScale = Mathf::Lerp(one, to, timer / duration);
+            transform()->localScale = Motion::Reduced() ? one : Mathf::Lerp(one, to, timer / duration);
             co_await NextFrame();
         }
         co_await NextFrame();
         timer = 0;
         while (timer <= duration) {
             timer += Time::deltaTime();
-            transform()->localScale = Mathf::Lerp(to, one, timer / duration);
+            transform()->localScale = Motion::Reduced() ? one : Mathf::Lerp(to, one, timer / duration);
             co_await NextFrame();
         }
     }
@@ -34,17 +35,18 @@ void OnChangeScale::OnChange() {
 
 Routine OnChangeScale::Pulse() {
     running = true;
+    if (Motion::Reduced()) transform()->localScale = from;  // the pulse's time, at rest
     float timer = 0;
     while (timer <= duration) {
         timer += Time::deltaTime();
-        transform()->localScale = Mathf::Lerp(transform()->localScale, to, timer / duration);
+        if (!Motion::Reduced()) transform()->localScale = Mathf::Lerp(transform()->localScale, to, timer / duration);
         co_await NextFrame();
     }
     co_await NextFrame();
     timer = 0;
     while (timer <= duration) {
         timer += Time::deltaTime();
-        transform()->localScale = Mathf::Lerp(transform()->localScale, from, timer / duration);
+        if (!Motion::Reduced()) transform()->localScale = Mathf::Lerp(transform()->localScale, from, timer / duration);
         co_await NextFrame();
     }
     transform()->localScale = from;

@@ -1,6 +1,7 @@
 #include "presentation/UIShaker.h"
 
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 
 void UIShaker::Start() {
     if (duration != 0) {
@@ -18,7 +19,8 @@ void UIShaker::OnEnable() {
 }
 
 // The element turns about z alone, so x and y of its rotation stay 0.
-void UIShaker::SetAngle(float z) { transform()->localEulerAngles = {0, 0, z}; }
+// Reduced motion: upright, the swings' timing unchanged.
+void UIShaker::SetAngle(float z) { transform()->localEulerAngles = {0, 0, Motion::Reduced() ? 0.f : z}; }
 
 void UIShaker::Reset() {
     if (delayOrigin == 0) return;

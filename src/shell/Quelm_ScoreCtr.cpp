@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "shell/MainAudio.h"
 
 void Quelm_ScoreCtr::Preload() {
@@ -75,10 +76,11 @@ void Quelm_ScoreCtr::ShowText(Vector2 pos, int32_t score, int32_t line) {
 
 Routine Quelm_ScoreCtr::FadeOut(TextMesh* text) {
     const Vector3 start = text->transform()->position();
+    const bool still = Motion::Reduced();  // the points fade where they appeared
     float t = 0;
     while (t < duration) {
         t += Time::deltaTime();
-        text->transform()->SetPosition({start.x, start.y + speed0 * t + 0.5f * G * t * t, start.z});
+        if (!still) text->transform()->SetPosition({start.x, start.y + speed0 * t + 0.5f * G * t * t, start.z});
         mat.SetColor("_Color", Mathf::Lerp(startColor, endColor, t / duration));
         for (TextMesh* shown : out_) shown->color = mat.GetColor("_Color");
         co_await NextFrame();
@@ -89,6 +91,8 @@ Routine Quelm_ScoreCtr::FadeOut(TextMesh* text) {
 Routine Quelm_ScoreCtr::TextImage(int32_t line) {
     if (line < 3) co_return;
     SpriteRenderer* image = GetImage(line);
+    // Reduced motion: shown in its place from the start, not moved there after the delay.
+    if (Motion::Reduced()) image->transform()->SetPosition({kPraisePos.x, kPraisePos.y, 0});
     co_await WaitSeconds(delay);
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundGood);
     image->transform()->SetPosition({kPraisePos.x, kPraisePos.y, 0});
