@@ -177,8 +177,9 @@ void KeyboardFocus::DrawRing(const Quelm_PlaneView* plane, bool play) {
     Rect target{};
     bool has = false;
     float radius = 0;
-    if (visible_ && play && plane->HoldsPiece() && plane->hold() == Hold::Keys) {
-        // Around the held piece on the board.
+    if (play && plane->HoldsPiece() && plane->hold() != Hold::Pointer) {
+        // Around the piece in hand (on the board for the keys, lifted in the tray for a tap): it says
+        // which piece is held without relying on its colour or size.
         Camera* cam = Camera::main();
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (const Quelm_BrickCubeUnit* cell : plane->listBlock) {

@@ -4,7 +4,7 @@
 // Space place it. Elsewhere the keys walk the controls of whatever panel is on top (the controls a tap
 // would reach, so a new panel needs nothing here): Tab and the arrows move a focus ring, Enter or Space
 // press. Escape is the back key (ListenBackButton). The ring shows from the first key and hides at the
-// next touch or click.
+// next touch or click; a piece held without a drag (by the keys or lifted by a tap) always has it.
 #include <functional>
 #include <vector>
 
@@ -14,7 +14,7 @@
 class GameObject;
 class Image;
 class Quelm_PlaneView;
-class Sprite;
+struct Sprite;
 
 class KeyboardFocus : public Component {
 public:

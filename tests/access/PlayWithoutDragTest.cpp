@@ -179,9 +179,11 @@ TEST(PlayWithoutDrag, TabStepsThroughThePlayablePiecesOnly) {
         ASSERT_TRUE(game.drag()->HoldsPiece());
         picked.push_back(game.drag()->selected);
         // The piece left behind is back in its slot.
-        for (int k : {0, 2})
-            if (k != game.drag()->selected)
+        for (int k : {0, 2}) {
+            if (k != game.drag()->selected) {
                 EXPECT_GT(game.slot(k)->listBlock[0]->transform()->position().y, -50) << "slot " << k;
+            }
+        }
     }
     EXPECT_EQ(picked, (std::vector<int>{0, 2}));
     game.PressKey(Key::Digit2);  // a dimmed piece cannot be picked: the held one stays

@@ -118,6 +118,19 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
         s_backend->BackPressed();
         return EM_TRUE;
     }
+    // The game's keys; taken from the page, so that Tab does not move the browser's focus nor the
+    // arrows and Space scroll.
+    struct Name { const char* key; Key k; };
+    static const Name kKeys[] = {{"Tab", Key::Tab},       {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},
+                                 {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"Enter", Key::Enter},
+                                 {" ", Key::Space},        {"1", Key::Digit1},        {"2", Key::Digit2},
+                                 {"3", Key::Digit3},       {"F3", Key::F3}};
+    if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's own shortcuts
+    for (const Name& n : kKeys) {
+        if (std::strcmp(e->key, n.key) != 0) continue;
+        s_backend->KeyPressed(n.k == Key::Tab && e->shiftKey ? Key::BackTab : n.k);
+        return EM_TRUE;
+    }
     return EM_FALSE;
 }
 
@@ -238,6 +251,7 @@ double WebBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     input_.pointerHeld = held_;
     input = input_;
     input_.pointerDown = input_.pointerUp = input_.back = false;
+    input_.keysDown = 0;
     return std::clamp(dt, 0.0, kMaxFrameTime);
 }
 

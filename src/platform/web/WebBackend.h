@@ -52,6 +52,7 @@ public:
     void PointerRelease(double x, double y);
     void PointerCancel();
     void BackPressed() { input_.back = true; }
+    void KeyPressed(Key k) { input_.PressKey(k); }
     void VisibilityChanged(bool hidden);
 
 private:
