@@ -20,6 +20,9 @@ void Quelm_Grid::OnApplicationPause(bool paused) {
     // Every state from which the running game can still be continued: home and the cross-promotion
     // pop-up lie over a game that Play or closing the pop-up goes back to, and the start-up load has
     // already used the stored copy up.
+    // Before the board's Preload (sent away in the first frames) nothing of this run exists to save,
+    // and a game stored by an earlier run must wait for the return untouched.
+    if (grid.empty()) return;
     using S = Quelm_MainState::State;
     const S s = Quelm_MainState::state;
     if (paused && (s == S::Ingame || s == S::Pause || s == S::Home || s == S::MoreApp)) SaveData();

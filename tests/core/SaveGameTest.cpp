@@ -78,6 +78,25 @@ TEST(SaveGame, NothingIsStoredBeforeTheFirstDealOrOutsideAGame) {
     EXPECT_EQ(Quelm_Settings::GetContinue(), 0);
 }
 
+TEST(SaveGame, GoingToTheBackgroundBeforeTheFirstFrameKeepsTheStoredGame) {
+    TestGame game;
+    game.SetTray(Types::O1, Types::I2, Types::New12);
+    game.DragSlotTo(0, 2, 3);
+    game.StepSeconds(1);
+    const std::string board = game.Board();
+    game.Background();
+    // The next start is sent to the background before its first frame: the board is not prepared
+    // yet, so there is nothing of this run to save, and the stored game waits for the return.
+    game.options().waitForDeal = false;
+    game.Restart();
+    game.Background();
+    EXPECT_EQ(Quelm_Settings::GetContinue(), 1);
+    game.Foreground();
+    game.StepSeconds(1);
+    EXPECT_EQ(game.Board(), board);
+    EXPECT_EQ(game.slot(1)->myType, Types::I2);
+}
+
 namespace {
 struct BadText {
     const char* name;

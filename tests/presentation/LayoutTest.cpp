@@ -8,6 +8,7 @@
 #include "shell/ShellTestUtil.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_NextViewer.h"
+#include "core/Quelm_Grid.h"
 #include "core/Quelm_PlaneView.h"
 #include "shell/Quelm_InGameScript.h"
 
@@ -185,6 +186,18 @@ TEST(Layout, AWideWindowPutsTheTrayBesideTheBoardAndADragThereStillPlaces) {
     EXPECT_EQ(game.CellCount(), 4);
     EXPECT_EQ(game.slot(0)->state, Quelm_NextViewer::State::Null);
     EXPECT_NE(game.Board().find(".##"), std::string::npos) << game.Board();
+    // Without dragging: a tap on the piece beside the board, then two taps on the place.
+    game.PressAt(game.slot(1)->normalPos);
+    game.Release();
+    ASSERT_EQ(game.drag()->hold(), Quelm_PlaneView::Hold::Tap);
+    Vec2 g = game.drag()->GrabOffset();
+    for (int i = 0; i < 2; ++i) {
+        game.PressAt(game.grid()->PlacePosition(6 + g.R, 6 + g.C));
+        game.Release();
+    }
+    game.Step(30);
+    EXPECT_EQ(game.CellCount(), 8);
+    EXPECT_EQ(game.slot(1)->state, Quelm_NextViewer::State::Null);
 }
 
 TEST(Layout, TurningTheWindowBetweenPortraitAndWideKeepsTheGame) {

@@ -1,5 +1,5 @@
 // The banner keeps its strip: no tray piece and no button of the game is ever under it, on a portrait
-// phone, a tablet and the smallest window.
+// phone, a tablet, the smallest window and a wide window (tray beside the board).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -28,6 +28,8 @@ const LayoutCase kLayouts[] = {
     {"SmallestWindow180x320", 180, 320, false},
     {"Phone540x960Lesson", 540, 960, true},
     {"SmallestWindow180x320Lesson", 180, 320, true},
+    {"Wide1920x600", 1920, 600, false},
+    {"Wide1920x600Lesson", 1920, 600, true},
 };
 
 // Lowest screen y (origin bottom-left) of a UI object's rectangle.

@@ -38,7 +38,7 @@ void WithBanner(AdsGame& g, int w, int h) {
 
 TEST(AdsLook, BannerBelowTheTray) {
     if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 960}, std::pair{180, 320}}) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 960}, std::pair{180, 320}, std::pair{1920, 600}}) {
         AdsGame g;
         WithBanner(g, w, h);
         Shot(*g, "ads-banner-" + std::to_string(w) + "x" + std::to_string(h));

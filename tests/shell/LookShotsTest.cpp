@@ -95,6 +95,11 @@ TEST(LookShots, WideWindowDragPauseAndGameOver) {
     Tap(game, "PauseButton");
     game.StepSeconds(1.f);
     Shot(game, "wide-1920x600-pause");
+    Tap(game, "Settings");
+    game.StepSeconds(1.f);
+    Shot(game, "wide-1920x600-settings");
+    Tap(game, "Done");
+    game.StepSeconds(1.f);
     game.backend().Resize(1280, 720);
     Tap(game, "Resume");
     game.StepSeconds(1.f);
