@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "presentation/Motion.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
@@ -120,7 +121,7 @@ Vec2 Quelm_PlaneView::GrabOffset() const {
 }
 
 Vector2 Quelm_PlaneView::ShakeOffset() const {
-    if (shakeLeft_ <= 0) return {};
+    if (shakeLeft_ <= 0 || Motion::Reduced()) return {};
     // A few quick swings that die away; small enough never to change the place under the anchor.
     float t = kShakeTime - shakeLeft_;
     return {0.15f * (shakeLeft_ / kShakeTime) * std::sin(t * 50.f), 0};
@@ -180,10 +181,19 @@ Routine Quelm_PlaneView::ScaleDownBlock() {
     isScaling = false;
 }
 
+void Quelm_PlaneView::ShowShake() {
+    // Without motion the refusal is told by the piece fading for the shake's length.
+    const bool dim = shakeLeft_ > 0 && Motion::Reduced();
+    if (dim == shakeDimmed_) return;
+    shakeDimmed_ = dim;
+    for (Quelm_BrickCubeUnit* cell : listBlock) cell->SetAlpha(dim ? 0.45f : 1.f);
+}
+
 void Quelm_PlaneView::Drag() {
     if (state != State::Drag || listBlock.empty() || isScaling) return;
     Vector2 p = GetFixedMousePos();
     SetBlockPos(p.x, p.y, 0, scale);
+    ShowShake();
     CheckGround();
 }
 
@@ -301,6 +311,8 @@ void Quelm_PlaneView::CheckSelectedBlock() {
 }
 
 void Quelm_PlaneView::SetAllBlock() {
+    shakeLeft_ = 0;
+    ShowShake();  // no cell goes back to the pool faded
     for (Quelm_BrickCubeUnit* cell : listBlock) {
         cell->SetLayer(Quelm_GameConst::freeLayer);
         pattemCreater->SetCube(cell);
@@ -379,6 +391,7 @@ void Quelm_PlaneView::TapUpdate() {
     }
     Vector2 at = GetFixedMousePos();
     SetBlockPos(at.x, at.y, 0, liftScale);
+    ShowShake();
     // A press on a control takes the piece back; a press on the tray was taken by its slot already.
     if (Input::GetMouseButtonDown() && gameObject->scene->events().IsPointerOverGameObject()) {
         PutBack();

@@ -100,6 +100,7 @@ private:
     void TapUpdate();
     void Shake() { shakeLeft_ = kShakeTime; }
     Vector2 ShakeOffset() const;
+    void ShowShake();
     void ClampKeyAnchor();
 
     static constexpr float kShakeTime = 0.3f;
@@ -113,6 +114,7 @@ private:
     Vec2 keyAnchor_{4, 4};
     std::optional<Vec2> pendingPlace_;
     float shakeLeft_ = 0;
+    bool shakeDimmed_ = false;
 
     // Counts pick-ups; a delayed hand-back of one drag must not touch the cells of a later one.
     uint64_t dragId_ = 0;

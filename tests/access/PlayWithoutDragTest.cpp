@@ -15,6 +15,7 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
+#include "shell/Quelm_Settings.h"
 
 namespace {
 using S = Quelm_MainState::State;
@@ -151,6 +152,15 @@ TEST(PlayWithoutDrag, KeysShowTheShadowAndPreviewAndShakeWhereThePieceDoesNotFit
     EXPECT_LT(most, 0.5f) << "without leaving its place";
     EXPECT_EQ(game.CellCount(), 9);
     EXPECT_TRUE(drag->HoldsPiece());
+    // With reduced motion the piece fades for the same time instead, and stays where it is.
+    Quelm_Settings::SetReducedMotion(true);
+    game.PressKey(Key::Enter);
+    game.Step(2);
+    EXPECT_FLOAT_EQ(drag->listBlock[0]->transform()->position().x, restX);
+    EXPECT_LT(drag->listBlock[0]->render->color.a, 0.6f);
+    game.StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(drag->listBlock[0]->render->color.a, 1.f);
+    Quelm_Settings::SetReducedMotion(false);
     // The keys keep the piece on the board: pressing past the edge leaves it at the edge.
     for (int i = 0; i < 12; ++i) game.PressKey(Key::Left);
     EXPECT_EQ(drag->keyPlace().C, 0);
