@@ -78,5 +78,9 @@ TEST(NoDragShots, KeyboardPlayAndPanelsWithTheFocusRing) {
         game.PressKey(Key::Down);
         game.Step(3);
         Shot(game, std::string("keys-pause-") + s.name);
+        game.PressKey(Key::Down);
+        game.PressKey(Key::Left);
+        game.Step(12);  // past the ring's first frames
+        Shot(game, std::string("keys-pause-round-") + s.name);
     }
 }

@@ -7,11 +7,13 @@
 #include <functional>
 #include <set>
 
+#include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_SettingsScript.h"
@@ -159,4 +161,33 @@ TEST(PanelKeys, AWholeGameStartsPausesAndComesBackByKeysAlone) {
     game.StepSeconds(0.6f);
     EXPECT_EQ(State(), St::Ingame);
     EXPECT_EQ(game.CellCount(), placed);
+}
+
+TEST(PanelKeys, TheLessonTakesItsFirstPieceByKeysOnlyOnItsTarget) {
+    TestGame game(FirstLaunch());
+    game.StepSeconds(0.5f);
+    ASSERT_TRUE(InTutorial());
+    game.PressKey(Key::Tab);
+    Quelm_PlaneView* drag = Quelm_MainObjControl::Instant()->planeViewCrt;
+    ASSERT_TRUE(drag->HoldsPiece());
+    const Vec2 target = drag->cellTutAcepted;
+    // Beside the target the lesson refuses, as it refuses a drop there.
+    Vec2 beside(target.R, target.C == 0 ? 1 : target.C - 1);
+    auto walkTo = [&](Vec2 to) {
+        while (drag->keyPlace().R < to.R) game.PressKey(Key::Up);
+        while (drag->keyPlace().R > to.R) game.PressKey(Key::Down);
+        while (drag->keyPlace().C < to.C) game.PressKey(Key::Right);
+        while (drag->keyPlace().C > to.C) game.PressKey(Key::Left);
+    };
+    const int before = game.CellCount(), slot = drag->selected;
+    walkTo(beside);
+    game.PressKey(Key::Enter);
+    game.StepSeconds(0.3f);
+    EXPECT_EQ(game.CellCount(), before);
+    EXPECT_TRUE(drag->HoldsPiece());
+    walkTo(target);
+    game.PressKey(Key::Enter);
+    game.Step();
+    EXPECT_FALSE(drag->HoldsPiece());
+    EXPECT_EQ(game.slot(slot)->state, Quelm_NextViewer::State::Null) << "placed: the lesson moves on";
 }
