@@ -435,6 +435,10 @@ void Quelm_PlaneView::TapUpdate() {
 
 void Quelm_PlaneView::SteerByKeys() {
     if (!HoldsPiece()) return;
+    if (hold_ == Hold::Tap) {
+        ScaleBlock(scale);  // off the tray onto the board, at full size
+        ShowGroundAt(std::nullopt);
+    }
     hold_ = Hold::Keys;
     pendingPlace_.reset();
     ClampKeyAnchor();

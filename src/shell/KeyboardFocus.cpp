@@ -128,7 +128,7 @@ void KeyboardFocus::Update() {
     const bool dragging = plane && plane->HoldsPiece() && plane->hold() == Hold::Pointer;
     const uint32_t navKeys = in.keysDown & ~(1u << (unsigned)Key::F3);
     std::vector<GameObject*> controls;
-    if ((navKeys && !(play && dragging)) || (visible_ && !play)) {
+    if ((navKeys && !(play && dragging)) || (visible_ && (!play || focus_))) {
         controls = gameObject->scene->events().Controls();
         if (focus_ && !Contains(controls, focus_)) focus_ = nullptr;
         // A new panel on top: the ring moves to its main action.

@@ -116,6 +116,12 @@ TEST(PanelKeys, TabReachesEveryControlOfEachPanelAndEnterPressesTheFocusedOne) {
         ASSERT_TRUE(TabTo(game, c.press)) << "focused: " << FocusedName();
         game.PressKey(Key::Enter);
         EXPECT_TRUE(game.StepUntil(c.pressed, 2)) << "Enter on " << c.press;
+        // Once the panel has gone the ring is on nothing that has gone with it.
+        game.StepSeconds(1);
+        if (Focus()->ringShown() && Focus()->focused()) {
+            std::vector<GameObject*> now = Controls(game);
+            EXPECT_NE(std::find(now.begin(), now.end(), Focus()->focused()), now.end()) << FocusedName();
+        }
     }
 }
 

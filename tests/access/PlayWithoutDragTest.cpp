@@ -268,4 +268,14 @@ TEST(PlayWithoutDrag, ATouchTapWhereThePieceDoesNotFitPlacesNothingAndASecondPla
     EXPECT_EQ(game.CellCount(), 2);
     EXPECT_NE(game.grid()->Cell(2, 2), nullptr);
     EXPECT_FALSE(drag->HoldsPiece());
+    // A lifted piece is taken over by the keys at full size on the board.
+    game.SetTray(Types::O0, std::nullopt, std::nullopt);
+    game.PressAt(game.slot(0)->normalPos);
+    game.Release();
+    ASSERT_EQ(drag->hold(), Hold::Tap);
+    game.PressKey(Key::Right);
+    game.Step();
+    EXPECT_EQ(drag->hold(), Hold::Keys);
+    EXPECT_FLOAT_EQ(drag->listBlock[0]->transform()->localScale.x, drag->scale);
+    EXPECT_TRUE(drag->groundAcepted);
 }
