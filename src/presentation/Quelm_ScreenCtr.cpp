@@ -49,7 +49,8 @@ void Quelm_ScreenCtr::Arrange(bool wideNow) {
         Vector2 at = tallHud_[i] + hudShift;
         listHudTrans[i]->SetPosition({at.x, at.y, listHudTrans[i]->position().z});
     }
-    Vector2 c = wide ? Vector2{wideFrame.x + wideFrame.width / 2, wideFrame.y + wideFrame.height / 2} : tallCamera_.xy();
+    Vector2 c = tallCamera_.xy();
+    if (wide) c = {wideFrame.x + wideFrame.width / 2, wideFrame.y + wideFrame.height / 2};
     cam->transform()->SetPosition({c.x, c.y, tallCamera_.z});
     for (PlayColumn* column : columns) column->beside = wide ? wideColumn : Rect{};
 }

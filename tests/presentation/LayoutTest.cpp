@@ -9,6 +9,7 @@
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_PattemCreater.h"
 #include "core/Quelm_PlaneView.h"
 #include "shell/Quelm_InGameScript.h"
 
@@ -115,7 +116,8 @@ void CheckLayout(TestGame& game, const Shape& shape, const std::vector<std::stri
         for (int k = 0; k < 3; ++k)
             for (Quelm_BrickCubeUnit* c : game.slot(k)->listBlock) {
                 Vector2 at = c->transform()->position().xy(), half = Vector2{0.5f, 0.5f} * game.slot(k)->scale;
-                EXPECT_FALSE(b.Overlaps(WorldBox(game, at - half, at + half))) << size << " " << name << " over slot " << k;
+                EXPECT_FALSE(b.Overlaps(WorldBox(game, at - half, at + half)))
+                    << size << " " << name << " over slot " << k;
             }
         EXPECT_GE(b.x0, play.x0 - 1.5f * cell) << size << " " << name << " left of the play column";
         EXPECT_LE(b.x1, play.x1 + 1.5f * cell) << size << " " << name << " right of the play column";
@@ -228,6 +230,9 @@ TEST(Layout, APieceHeldWhileTheWindowTurnsWideGoesBackToItsSlotsNewPlace) {
     ASSERT_EQ(game.drag()->state, Quelm_PlaneView::State::Drag);
     game.backend().Resize(1920, 600);
     game.Step(2);
+    // The slot's own cells stay out of sight while the piece is held: no second copy in the tray.
+    for (Quelm_BrickCubeUnit* c : game.slot(k)->listBlock)
+        EXPECT_EQ(c->transform()->position().y, Quelm_PattemCreater::ParkY);
     // Let go far below the board: the piece is not placed and returns.
     game.MoveTo({4, -30});
     game.Step();
