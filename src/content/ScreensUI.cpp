@@ -109,6 +109,42 @@ Image* Card(Scene& s, Transform* parent, Vector2 pos, Vector2 size) {
     return Img(s, "Card", parent, Rounded(size, 58, kCard.top, kCard.bottom), kWhite, kCentre, pos, size, true);
 }
 
+// Width in em of a label in bold DejaVu capitals (the advance of each letter), so a pill can centre its
+// icon and label without a font at hand; other characters count as a wide letter.
+float BoldCapsWidth(const std::string& label) {
+    static const float kCaps[26] = {0.774f, 0.762f, 0.734f, 0.830f, 0.683f, 0.683f, 0.821f, 0.837f, 0.372f,
+                                    0.372f, 0.775f, 0.637f, 0.995f, 0.837f, 0.850f, 0.733f, 0.850f, 0.770f,
+                                    0.720f, 0.682f, 0.812f, 0.774f, 1.103f, 0.762f, 0.724f, 0.725f};
+    float em = 0;
+    for (char c : label) em += c >= 'A' && c <= 'Z' ? kCaps[c - 'A'] : c == ' ' ? 0.348f : 0.8f;
+    return em;
+}
+
+// Keeps a pill's icon and label centred as one group at the text size of the moment (the player's
+// larger-text switch may change it while the pill is on screen).
+class PillLayout : public Component {
+public:
+    RectTransform* icon = nullptr;
+    RectTransform* label = nullptr;
+    float iconSize = 0, gap = 0, height = 0;
+    float textWidth = 0;  // estimated, at text scale 1
+
+    void OnEnable() override { Apply(); }
+    void Update() override {
+        if (UI::TextScale() != applied) Apply();
+    }
+    void Apply() {
+        applied = UI::TextScale();
+        const float w = textWidth * applied, total = iconSize + gap + w;
+        icon->anchoredPosition = {-total / 2 + iconSize / 2, 0};
+        label->anchoredPosition = {-total / 2 + iconSize + gap + w / 2, 0};
+        label->sizeDelta = {w + 40, height};
+    }
+
+private:
+    float applied = 0;
+};
+
 // A pill button with a label and an optional icon left of it.
 Button* Pill(Scene& s, const std::string& name, Transform* parent, const std::string& label, const Art::Icon* icon,
              const Look& look, Vector2 anchor, Vector2 pos, Vector2 size, std::function<void()> fn) {
@@ -116,13 +152,15 @@ Button* Pill(Scene& s, const std::string& name, Transform* parent, const std::st
     Transform* t = &bg->gameObject->transform;
     float fontSize = size.y * 0.4f;
     if (icon) {
-        // Icon and label centred as one group; bold capitals run about 0.72 em wide in DejaVu.
-        float iconSize = size.y * 0.5f, gap = size.y * 0.16f;
-        float textWidth = (float)label.size() * fontSize * 0.72f;
-        float total = iconSize + gap + textWidth;
-        Img(s, "Icon", t, Art::GetIcon(*icon), look.label, kCentre, {-total / 2 + iconSize / 2, 0}, {iconSize, iconSize});
-        Label(s, "Label", t, label, fontSize, look.label, kCentre, {-total / 2 + iconSize + gap + textWidth / 2, 0},
-              {textWidth + 40, size.y}, true);
+        auto* layout = bg->gameObject->AddComponent<PillLayout>();
+        layout->iconSize = size.y * 0.5f;
+        layout->gap = size.y * 0.16f;
+        layout->textWidth = BoldCapsWidth(label) * fontSize;
+        layout->height = size.y;
+        layout->icon = Img(s, "Icon", t, Art::GetIcon(*icon), look.label, kCentre, {0, 0}, {layout->iconSize, layout->iconSize})
+                           ->gameObject->rect();
+        layout->label = Label(s, "Label", t, label, fontSize, look.label, kCentre, {0, 0}, {0, size.y}, true)->gameObject->rect();
+        layout->Apply();
     } else {
         Label(s, "Label", t, label, fontSize, look.label, kCentre, {0, 0}, size, true);
     }
@@ -283,11 +321,12 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas, std::vector<PlayCol
     bottom->gameObject->rect()->anchorMin = {0, 0};
     bottom->gameObject->rect()->anchorMax = {1, 0};
     bottom->gameObject->rect()->pivot = {0.5f, 0};
-    // The lesson's one line sits at the foot, beside the skip button, clear of the score above the board.
+    // The lesson's hint sits at the foot, beside the skip button, clear of the score above the board; in
+    // two short lines, so that larger text still leaves the skip button room.
     GameObject* hintColumn = FullScreen(s, "Column", &blur->transform);
     columns.push_back(hintColumn->AddComponent<PlayColumn>());
-    Text* hint = Label(s, "Hint", &hintColumn->transform, "Drag the piece to the glow", 42, kWhite, {0, 0}, {390, 96},
-                       {660, 90}, true);
+    Text* hint = Label(s, "Hint", &hintColumn->transform, "Drag the piece\nto the glow", 42, kWhite, {0, 0}, {340, 96},
+                       {560, 130}, true);
     hint->alignment = TextAlign::MiddleLeft;
 
     Image* skip = Img(s, "Skip", &column->transform, Rounded({250, 104}, 104, kQuiet.top, kQuiet.bottom), kWhite, {1, 0}, {-160, 96},
@@ -318,8 +357,8 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     auto* shaker = cup->gameObject->AddComponent<Quelm_CupShaker>();
     shaker->rec = cup->gameObject->rect();
 
-    Label(s, "ScoreCaption", t, "SCORE", 44, kSoft, kCentre, {0, 120}, {600, 70});
-    Text* score = Label(s, "Score", t, "0", 150, kWhite, kCentre, {0, 20}, {820, 170}, true);
+    Label(s, "ScoreCaption", t, "SCORE", 44, kSoft, kCentre, {0, 138}, {600, 70});
+    Text* score = Label(s, "Score", t, "0", 150, kWhite, kCentre, {0, 20}, {820, 200}, true);
 
     Image* bestPill = Img(s, "BestPill", t, Rounded({420, 96}, 96, Color::Hex(0x1A2657), Color::Hex(0x141E48)), kWhite,
                           kCentre, {0, -130}, {420, 96});
@@ -357,7 +396,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
     back->gameObject->rect()->Fill();
 
     Logo(s, t, {0, 560}, 120);
-    Label(s, "Title", t, "NUBRA", 170, kWhite, kCentre, {0, 290}, {900, 200}, true);
+    Label(s, "Title", t, "NUBRA", 170, kWhite, kCentre, {0, 290}, {900, 240}, true);
     Label(s, "Subtitle", t, "block puzzle", 56, kSoft, kCentre, {0, 170}, {900, 80});
 
     auto* home = go->AddComponent<Quelm_HomeController>();
@@ -482,7 +521,7 @@ Quelm_PopupRate* BuildRate(Scene& s, Transform* canvas) {
 
     Img(s, "Glow", p, Art::Glow(), kGold.WithAlpha(0.35f), kCentre, {0, 330}, {300, 300});
     Img(s, "Heart", p, Art::GetIcon(Art::Icon::Star), kGold, kCentre, {0, 330}, {150, 150});
-    Label(s, "Title", p, "Enjoying Nubra?", 72, kWhite, kCentre, {0, 175}, {800, 100}, true);
+    Label(s, "Title", p, "Enjoying Nubra?", 66, kWhite, kCentre, {0, 175}, {800, 100}, true);
     Label(s, "Subtitle", p, "Your rating helps us a lot", 42, kSoft, kCentre, {0, 95}, {800, 70});
 
     auto* rate = go->AddComponent<Quelm_PopupRate>();

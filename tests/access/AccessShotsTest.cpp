@@ -10,6 +10,8 @@
 #include "core/Quelm_NextViewer.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/Graphics.h"
+#include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_Settings.h"
 
 namespace {
@@ -93,5 +95,32 @@ TEST(AccessShots, BoardWithBlockPatternsShadowAndPreview) {
             Shot(game, "board-preview-" + tag);
             game.Release();
         }
+    }
+}
+
+TEST(AccessShots, LargerTextInPlayAtGameOverAndInTheLesson) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    for (auto size : kShotSizes) {
+        TestGame game;
+        Quelm_Settings::SetLargerText(true);
+        game.Restart();
+        game.backend().Resize(size.first, size.second);
+        game.hud()->scoreTxt->text = "12345";
+        game.hud()->bestTxt->text = "99999";
+        game.Step(2);
+        Shot(game, "larger-play-" + SizeName(size));
+        std::vector<std::string> rows;
+        for (int i = 0; i < 9; ++i) rows.push_back(i % 2 == 0 ? "#.#.#.#.#" : ".#.#.#.#.");
+        game.SetBoard(rows);
+        game.SetTray(Types::O0, Types::O1, Types::I1);
+        game.DragSlotTo(0, 0, 1);
+        game.StepUntil([] { return State() == St::GameOver; }, 15);
+        game.StepSeconds(0.5f);
+        Shot(game, "larger-gameover-" + SizeName(size));
+        Quelm_Settings::SetTimePlay(0);
+        game.Restart();
+        game.backend().Resize(size.first, size.second);
+        game.StepSeconds(0.5f);
+        Shot(game, "larger-lesson-" + SizeName(size));
     }
 }

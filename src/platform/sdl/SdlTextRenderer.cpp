@@ -129,6 +129,22 @@ const SdlTextRenderer::Line* SdlTextRenderer::GetLine(const std::string& text, i
     return &pos->second;
 }
 
+Vector2 SdlTextRenderer::Measure(const DrawText& t) {
+    if (t.text.empty() || t.pixelSize <= 0.5f) return {0, 0};
+    const int size = std::clamp((int)std::lround(t.pixelSize), 1, kMaxRenderSize);
+    const float scale = t.pixelSize / (float)size;
+    TTF_Font* font = Font(size, t.bold);
+    if (!font) return {0, 0};
+    float w = 0, h = 0;
+    for (const std::string& line : SplitLines(t.text)) {
+        int lw = 0, lh = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &lw, &lh) != 0) lw = 0;
+        w = std::max(w, lw * scale);
+        h += TTF_FontLineSkip(font) * scale;
+    }
+    return {w, h};
+}
+
 void SdlTextRenderer::Draw(const DrawText& t) {
     if (t.text.empty() || t.color.a <= 0 || t.pixelSize <= 0.5f) return;
     int size = std::clamp((int)std::lround(t.pixelSize), 1, kMaxRenderSize);

@@ -22,6 +22,8 @@ public:
 
     // pixelSize is the font's em size in pixels; lines are laid out by the font's line skip.
     void Draw(const DrawText& text);
+    // The pixels a run takes when drawn: its widest line and its lines' height; {0, 0} without a font.
+    Vector2 Measure(const DrawText& text);
     bool ok() const { return ok_; }  // TTF up and the regular font found
     size_t cachedLines() const { return lines_.size(); }
 

@@ -1,0 +1,162 @@
+// Larger text: every text of every screen fits its box and the window, at the normal size and a quarter
+// larger, on a 540 x 960 phone, a 720 x 960 (3:4) tablet and the smallest window the game allows. Texts
+// are measured with the fonts the game draws with.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/Quelm_NextViewer.h"
+#include "platform/Graphics.h"
+#include "platform/UI.h"
+#include "platform/sdl/SdlTextRenderer.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_PopupRate.h"
+#include "shell/Quelm_Settings.h"
+#include "shell/ShellTestUtil.h"
+
+namespace {
+// SDL's software renderer on a one-pixel surface: all the text renderer needs to open fonts and measure.
+struct Measurer {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SdlTextRenderer text{renderer};
+    ~Measurer() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// Every text of the current picture that does not fit: its box (UI texts), or the window (all texts).
+std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string& where) {
+    game.backend().keepDrawList = true;
+    game.scene().BuildDrawList();
+    const float W = (float)game.backend().width(), H = (float)game.backend().height();
+    std::vector<std::string> out;
+    for (const DrawItem& it : game.scene().drawList().items) {
+        if (it.kind != DrawItem::Kind::Text) continue;
+        const DrawText& t = it.text;
+        const Vector2 size = m.text.Measure(t);
+        const int col = (int)t.align % 3;
+        float x0 = t.box.x;
+        if (col == 1) x0 += (t.box.width - size.x) * 0.5f;
+        if (col == 2) x0 += t.box.width - size.x;
+        const float slack = 1.5f;  // whole-pixel font sizes and rounding
+        std::string why;
+        if (it.ui && size.x > t.box.width + slack) why = "wider than its box";
+        // One line's glyphs take about its em size; the lines above the last take their full line height.
+        const int lines = 1 + (int)std::count(t.text.begin(), t.text.end(), '\n');
+        const float lineHeight = size.y / (float)lines;
+        if (it.ui && (lines - 1) * lineHeight + t.pixelSize > t.box.height + slack) why = "taller than its box";
+        if (x0 < -slack || x0 + size.x > W + slack) why = "out of the window sideways";
+        const float yc = t.box.y + t.box.height * 0.5f;
+        if (yc - t.pixelSize * 0.5f < -slack || yc + t.pixelSize * 0.5f > H + slack) why = "out of the window";
+        if (!why.empty())
+            out.push_back(where + ": \"" + t.text + "\" " + why + " (" + std::to_string((int)size.x) + " x " +
+                          std::to_string((int)t.pixelSize) + " px in " + std::to_string((int)t.box.width) + " x " +
+                          std::to_string((int)t.box.height) + ")");
+    }
+    return out;
+}
+
+// The screens a player meets, one after another in one game.
+void VisitScreens(TestGame& game, const std::function<void(const std::string&)>& check) {
+    game.hud()->scoreTxt->text = "12345";
+    game.hud()->bestTxt->text = "99999";
+    game.Step();
+    check("in play");
+    Tap(game, "PauseButton");
+    game.StepSeconds(0.6f);
+    check("pause");
+    Tap(game, "Settings");
+    game.StepSeconds(0.6f);
+    check("settings over pause");
+    Tap(game, "Done");
+    game.StepSeconds(0.6f);
+    Tap(game, "ToHome");
+    game.StepSeconds(0.6f);
+    check("home");
+    Tap(game, "Settings");
+    game.StepSeconds(0.6f);
+    check("settings over home");
+    Tap(game, "Done");
+    game.StepSeconds(0.6f);
+    Tap(game, "Play");
+    game.StepSeconds(0.6f);
+    // A dead end: only single cells fit, so placing one ends the game.
+    std::vector<std::string> rows;
+    for (int i = 0; i < 9; ++i) rows.push_back(i % 2 == 0 ? "#.#.#.#.#" : ".#.#.#.#.");
+    game.SetBoard(rows);
+    game.SetTray(Types::O0, Types::O1, Types::I1);
+    game.DragSlotTo(0, 0, 1);
+    EXPECT_TRUE(game.StepUntil([] { return State() == St::GameOver; }, 15));
+    game.StepSeconds(0.5f);
+    check("game over");
+    Quelm_MainCanvasUI::Main()->popupRate->ShowPopup();
+    game.StepSeconds(0.8f);
+    check("rating prompt");
+}
+
+const std::pair<int, int> kSizes[] = {{540, 960}, {720, 960}, {180, 320}};
+}  // namespace
+
+TEST(LargeText, NoTextIsClippedOnAnyScreenAtEitherSizeOnPhoneTabletAndTheSmallestWindow) {
+    Measurer m;
+    ASSERT_TRUE(m.text.ok()) << "no font to measure with";
+    for (bool larger : {false, true}) {
+        for (auto [w, h] : kSizes) {
+            const std::string tag = std::string(larger ? "larger " : "normal ") + std::to_string(w) + "x" + std::to_string(h);
+            TestGame game;
+            Quelm_Settings::SetLargerText(larger);
+            game.Restart();
+            game.backend().Resize(w, h);
+            game.Step(2);
+            ASSERT_FLOAT_EQ(UI::TextScale(), larger ? 1.25f : 1.f);
+            std::vector<std::string> clipped;
+            VisitScreens(game, [&](const std::string& where) {
+                for (auto& c : Clipped(game, m, tag + " " + where)) clipped.push_back(c);
+            });
+            // The first launch's lesson, with its hint line and skip button.
+            TestGame::Options first;
+            first.timePlay = 0;
+            TestGame lesson(first);
+            Quelm_Settings::SetLargerText(larger);
+            Quelm_Settings::SetTimePlay(0);
+            lesson.Restart();
+            lesson.backend().Resize(w, h);
+            lesson.StepSeconds(0.5f);
+            EXPECT_TRUE(InTutorial());
+            for (auto& c : Clipped(lesson, m, tag + " lesson")) clipped.push_back(c);
+            for (const std::string& c : clipped) ADD_FAILURE() << c;
+        }
+    }
+}
+
+TEST(LargeText, TheSwitchScalesUiTextsAndTheScoreByAQuarter) {
+    TestGame game;
+    game.backend().keepDrawList = true;
+    auto sizeOf = [&](const std::string& text) {
+        game.scene().BuildDrawList();
+        for (const DrawItem& it : game.scene().drawList().items)
+            if (it.kind == DrawItem::Kind::Text && it.text.text == text) return it.text.pixelSize;
+        return 0.f;
+    };
+    game.hud()->scoreTxt->text = "4321";
+    Tap(game, "PauseButton");
+    game.StepSeconds(0.6f);
+    const float title = sizeOf("PAUSED"), score = sizeOf("4321");
+    ASSERT_GT(title, 0);
+    ASSERT_GT(score, 0);
+    Tap(game, "Settings");
+    game.StepSeconds(0.6f);
+    Tap(game, "SettingLargertext");
+    Tap(game, "Done");
+    game.StepSeconds(0.6f);
+    EXPECT_NEAR(sizeOf("PAUSED"), title * 1.25f, 0.01f);
+    EXPECT_NEAR(sizeOf("4321"), score * 1.25f, 0.01f);
+}
