@@ -24,7 +24,7 @@ set(web_eh)
 if(NUBRA_WEB_EXCEPTIONS)
   set(web_eh -fexceptions)
 endif()
-add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-deprecated-experimental-coroutine -Wno-unused-private-field
+add_compile_options(${NUBRA_WARNINGS} -Wno-deprecated-experimental-coroutine
                     ${web_opt} ${web_eh})
 include_directories(SYSTEM src/platform/web/shim ${NUBRA_WEB_INCLUDE})
 

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=($(ls fuzz/*.cpp | xargs -n1 basename | sed 's/\.cpp$//'))
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DNUBRA_FUZZ=ON -DNUBRA_TESTS=OFF -DNUBRA_BENCH=OFF >/dev/null
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DNUBRA_FUZZ=ON -DNUBRA_TESTS=OFF -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"

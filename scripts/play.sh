@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh play
-CMAKE_FLAGS="-DNUBRA_TESTS=OFF -DNUBRA_BENCH=OFF ${CMAKE_FLAGS:-}" TARGET=nubra bash scripts/build.sh
+CMAKE_FLAGS="-DNUBRA_TESTS=OFF -DNUBRA_BENCH=OFF -DNUBRA_WERROR=OFF ${CMAKE_FLAGS:-}" TARGET=nubra bash scripts/build.sh
 exec ./build/nubra "$@"

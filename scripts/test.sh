@@ -4,14 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
-CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON ${CMAKE_FLAGS:-}" bash scripts/build.sh
+# Every build here treats a warning as an error (NUBRA_WERROR), the browser build too.
+export NUBRA_WERROR=ON
+CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON -DNUBRA_WERROR=ON ${CMAKE_FLAGS:-}" bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 # The same suite and a 200-game auto-play under the address and undefined-behaviour sanitizers, in
 # build-asan/; any report fails the run. Leak reports are off: the only ones come from system libraries
 # (the font configuration cache, the GL driver under a real X server) whose stacks cannot be told apart.
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBRA_SANITIZE=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF \
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBRA_SANITIZE=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON \
     ${CMAKE_FLAGS:-} >/dev/null
   cmake --build build-asan -j"$(nproc)"
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

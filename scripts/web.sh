@@ -21,5 +21,6 @@ if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
   export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/emscripten"
 fi
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+# NUBRA_WERROR=ON (set by scripts/test.sh) makes a warning fail the build.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNUBRA_WERROR="${NUBRA_WERROR:-OFF}" >/dev/null
 cmake --build build-web -j"${JOBS:-$(nproc)}"

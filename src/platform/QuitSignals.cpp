@@ -7,6 +7,7 @@
 namespace {
 volatile sig_atomic_t g_pending = 0;
 
+#ifndef __EMSCRIPTEN__  // the browser sends no signals
 void OnQuitSignal(int sig) {
     if (g_pending == sig) {
         // Asked twice: the frame loop is not answering, so the default action (the end) applies.
@@ -16,6 +17,7 @@ void OnQuitSignal(int sig) {
     }
     g_pending = sig;
 }
+#endif
 }  // namespace
 
 void QuitSignals::Install() {

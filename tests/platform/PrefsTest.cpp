@@ -381,7 +381,9 @@ TEST(Prefs, ASaveThatCannotBeWrittenSaysWhyOnce) {
         EXPECT_EQ(lines, 1);
         Prefs::Open("");
         ::chmod((base + "/data").c_str(), 0755);
-        if (fs::is_directory(dir)) EXPECT_EQ(CountTemps(dir), 0);
+        if (fs::is_directory(dir)) {
+            EXPECT_EQ(CountTemps(dir), 0);
+        }
     }
 }
 

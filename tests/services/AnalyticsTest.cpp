@@ -68,6 +68,13 @@ constexpr int64_t kHour = 36000000000LL;
 
 double s_clock = 1000;
 double FakeClock() { return s_clock; }
+
+// A service that keeps its file in dir and uploads nothing; the rest as shipped.
+AnalyticsService::Options OptionsIn(const std::string& dir) {
+    AnalyticsService::Options o;
+    o.dir = dir;
+    return o;
+}
 }  // namespace
 
 TEST(Analytics, AWholePlayedGameWritesItsEventsWithTheirParameters) {
@@ -101,10 +108,14 @@ TEST(Analytics, AWholePlayedGameWritesItsEventsWithTheirParameters) {
         EXPECT_EQ(t.size(), 24u) << t;
         EXPECT_EQ(t.back(), 'Z');
     }
-    for (const auto& e : events)
-        if (e["name"] == "post_score") EXPECT_TRUE(e["params"].begin().value().contains("int")) << e.dump();
-    for (const auto& e : events)
-        if (e["name"] == "level_up_time_play") EXPECT_TRUE(e["params"].begin().value().contains("double")) << e.dump();
+    for (const auto& e : events) {
+        if (e["name"] == "post_score") {
+            EXPECT_TRUE(e["params"].begin().value().contains("int")) << e.dump();
+        }
+        if (e["name"] == "level_up_time_play") {
+            EXPECT_TRUE(e["params"].begin().value().contains("double")) << e.dump();
+        }
+    }
 }
 
 TEST(Analytics, GameCountThresholdsLogTheHighestBelowFiveHundredAndFiveHundredAlso) {
@@ -220,7 +231,7 @@ TEST(Analytics, TheFileRotatesAtFourMebibytesKeepingOneOlderFile) {
     std::string dir = FreshDir("rotate");
     Prefs::Open(dir);
     {
-        AnalyticsService a(nullptr, AnalyticsService::Options{dir});
+        AnalyticsService a(nullptr, OptionsIn(dir));
         const std::string filler(1000, 'x');
         for (int i = 0; i < 9500; ++i) {
             a.LogEvent("filler", AnalyticsParam{"text", filler});
@@ -252,7 +263,7 @@ TEST(Analytics, ALaterRunContinuesTheSequenceAfterATornLine) {
     Prefs::Open(dir);
     std::string id;
     {
-        AnalyticsService a(nullptr, AnalyticsService::Options{dir});
+        AnalyticsService a(nullptr, OptionsIn(dir));
         a.LogEvent("one");
         a.LogEvent("two");
         a.FrameEnd();
@@ -260,7 +271,7 @@ TEST(Analytics, ALaterRunContinuesTheSequenceAfterATornLine) {
     }
     { std::ofstream(dir + "/analytics.jsonl", std::ios::app) << "{\"seq\":3,\"time\":\"2026"; }
     {
-        AnalyticsService a(nullptr, AnalyticsService::Options{dir});
+        AnalyticsService a(nullptr, OptionsIn(dir));
         a.LogEvent("three", AnalyticsParam{"n", int64_t(3)});
         a.FrameEnd();
         EXPECT_EQ(a.installId(), id);
@@ -283,7 +294,7 @@ TEST(AnalyticsUpload, AFailingThenAcceptingServerGetsEveryEventOnce) {
     Prefs::Open(dir);
     Services::Install(MakeHttpClient(), nullptr, nullptr, nullptr);
     s_clock = 1000;
-    AnalyticsService::Options o{dir};
+    AnalyticsService::Options o = OptionsIn(dir);
     o.endpoint = server.Url("/mp/collect?api_secret=hidden");
     o.clock = FakeClock;
     AnalyticsService a(Services::http(), o);
@@ -344,7 +355,7 @@ TEST(AnalyticsUpload, ABatchTheServerRefusesIsNotSentAgain) {
     std::string dir = FreshDir("refused");
     Prefs::Open(dir);
     Services::Install(MakeHttpClient(), nullptr, nullptr, nullptr);
-    AnalyticsService::Options o{dir};
+    AnalyticsService::Options o = OptionsIn(dir);
     o.endpoint = server.Url("/collect");
     AnalyticsService a(Services::http(), o);
     a.LogEvent("e");
@@ -390,14 +401,14 @@ TEST(AnalyticsUpload, EveryEventArrivesOnceAcrossAKilledRun) {
     Prefs::Open(dir + "/data");
     Services::Install(MakeHttpClient(), nullptr, nullptr, nullptr);
     {
-        AnalyticsService::Options o{dir + "/data"};
+        AnalyticsService::Options o = OptionsIn(dir + "/data");
         o.endpoint = server.Url("/collect");
         AnalyticsService a(Services::http(), o);
         ASSERT_TRUE(PumpUntil([&] { a.FrameBegin(); return a.Unsent() == 0 && !a.Uploading(); }, 10));
         // Started again afterwards, there is nothing left to send.
     }
     {
-        AnalyticsService::Options o{dir + "/data"};
+        AnalyticsService::Options o = OptionsIn(dir + "/data");
         o.endpoint = server.Url("/collect");
         AnalyticsService again(Services::http(), o);
         again.FrameBegin();
@@ -443,7 +454,7 @@ TEST(LookShots, PausePanelWithTheAnalyticsSwitch) {
 TEST(SocialSdk, AStartWithoutAnAppIdFailsAloneAndReportsNothing) {
     std::string dir = FreshDir("social");
     Prefs::Open(dir);
-    auto analytics = std::make_unique<AnalyticsService>(nullptr, AnalyticsService::Options{dir});
+    auto analytics = std::make_unique<AnalyticsService>(nullptr, OptionsIn(dir));
     auto social = std::make_unique<SocialService>(analytics.get(), "");
     Services::Install(nullptr, nullptr, std::move(analytics), std::move(social));
     Log::ClearRecent();

@@ -266,8 +266,8 @@ template <class Ad> void AnswerLoad(AdStage& stage, Ad* ad, bool& loaded, const 
 // ---- Mobile-ads network
 class OurBanner : public AdBannerView {
 public:
-    OurBanner(std::shared_ptr<AdStage> stage, std::string unitId, AdSize size, AdPosition pos, float heightPx)
-        : stage_(std::move(stage)), unitId_(std::move(unitId)), size_(size), pos_(pos), heightPx_(heightPx) {}
+    OurBanner(std::shared_ptr<AdStage> stage, std::string unitId, AdSize size, float heightPx)
+        : stage_(std::move(stage)), unitId_(std::move(unitId)), size_(size), heightPx_(heightPx) {}
     ~OurBanner() override { Destroy(); }
 
     void Load(const AdRequest&) override {
@@ -333,7 +333,6 @@ private:
     std::shared_ptr<AdStage> stage_;
     std::string unitId_;
     AdSize size_;
-    AdPosition pos_;
     float heightPx_;
     bool loaded_ = false, shown_ = false, wantShown_ = false, destroyed_ = false;
     Alive alive_ = std::make_shared<bool>(true);
@@ -431,10 +430,11 @@ public:
             if (onReady) onReady(adapters);
         });
     }
-    std::unique_ptr<AdBannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override {
+    // The game asks only for the bottom strip, which is where the stage draws every banner.
+    std::unique_ptr<AdBannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition) override {
         float scale = DeviceScale();
         int h = size.height;
-        return std::make_unique<OurBanner>(stage_, unitId, size, position, (float)std::lround(h * scale));
+        return std::make_unique<OurBanner>(stage_, unitId, size, (float)std::lround(h * scale));
     }
     // Smart banners take the full width and a height by screen height: 32, 50 or 90 units.
     AdSize SmartBannerSize() const override {
