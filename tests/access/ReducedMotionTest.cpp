@@ -55,7 +55,9 @@ float WatchRow(TestGame& game) {
             faded = std::min(faded, row[i]->render->color.a);
         }
     }
-    if (Quelm_Settings::GetReducedMotion()) EXPECT_LT(faded, 0.7f) << "the cells fade out instead";
+    if (Quelm_Settings::GetReducedMotion()) {
+        EXPECT_LT(faded, 0.7f) << "the cells fade out instead";
+    }
     return worst;
 }
 
@@ -137,7 +139,9 @@ float WatchButton(TestGame& game) {
     for (int f = 0; f < kTapActionFrames + 10; ++f) {
         worst = std::max(worst, Dist(resume->transform.localScale, Vector3::one()));
         game.Step();
-        if (f + 1 == kTapActionFrames) EXPECT_EQ(State(), St::Ingame) << "the button acts on the same frame as ever";
+        if (f + 1 == kTapActionFrames) {
+            EXPECT_EQ(State(), St::Ingame) << "the button acts on the same frame as ever";
+        }
     }
     return worst;
 }

@@ -62,7 +62,9 @@ TEST(SettingsPanel, EveryRowFlipsItsStoredSwitchAndShowsItByKnobAndWord) {
         Tap(game, c.row);
         game.Step(2);
         EXPECT_EQ(Quelm_SettingsScript::IsOn(c.setting), !before);
-        if (c.key) EXPECT_EQ(Prefs::GetInt(c.key, -1), before ? 0 : 1);
+        if (c.key) {
+            EXPECT_EQ(Prefs::GetInt(c.key, -1), before ? 0 : 1);
+        }
         EXPECT_EQ(look->isOn, !before);
         EXPECT_EQ(look->caption->text, before ? "OFF" : "ON");
         EXPECT_EQ(look->knob->anchoredPosition.x, before ? look->knobOff.x : look->knobOn.x);
