@@ -8,6 +8,7 @@
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Time.h"
+#include "presentation/Motion.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -222,6 +223,9 @@ Routine Quelm_Tutorial::StartMoveFinger(Vector2 startPos, Vector2 targetPos) {
     Transform* hand = &finger->transform;
     Quelm_NextViewer* slot =
         stepSlot_ >= 0 ? Quelm_MainObjControl::Instant()->nextViewerCtr->listView[(size_t)stepSlot_] : nullptr;
+    // Reduced motion: the hand shows each step's end (at the piece, pressed, at the glow) for the
+    // step's time, without gliding there.
+    auto step = [](float t, float d) { return Motion::Reduced() ? 1.f : t / d; };
     auto scale2 = [&](Vector3 a, Vector3 b, float f) {
         Vector2 s = Mathf::Lerp(Vector2{a.x, a.y}, Vector2{b.x, b.y}, f);
         hand->localScale = {s.x, s.y, 0};  // written as a 2-D value
@@ -235,33 +239,33 @@ Routine Quelm_Tutorial::StartMoveFinger(Vector2 startPos, Vector2 targetPos) {
         float t = 0;
         while (t < durationMoveShort) {
             t += Time::deltaTime();
-            hand->SetPosition(Mathf::Lerp(preStart, startPos, t / durationMoveShort));
+            hand->SetPosition(Mathf::Lerp(preStart, startPos, step(t, durationMoveShort)));
             co_await NextFrame();
         }
         hand->SetPosition(startPos);
         co_await WaitSeconds(0.1f);
         for (t = 0; t < durationScale;) {
             t += Time::deltaTime();
-            scale2(normalScale, smallScale, t / durationScale);
+            scale2(normalScale, smallScale, step(t, durationScale));
             co_await NextFrame();
         }
         scale2(smallScale, smallScale, 1);
         co_await WaitSeconds(0.1f);
         for (t = 0; t < durationMoveUp;) {
             t += Time::deltaTime();
-            hand->SetPosition(Mathf::Lerp(startPos, targetPos, t / durationMoveUp));
+            hand->SetPosition(Mathf::Lerp(startPos, targetPos, step(t, durationMoveUp)));
             co_await NextFrame();
         }
         hand->SetPosition(targetPos);
         for (t = 0; t < durationScale;) {
             t += Time::deltaTime();
-            scale2(smallScale, normalScale, t / durationScale);
+            scale2(smallScale, normalScale, step(t, durationScale));
             co_await NextFrame();
         }
         co_await WaitSeconds(0.1f);
         for (t = 0; t < durationMoveDown;) {
             t += Time::deltaTime();
-            hand->SetPosition(Mathf::Lerp(targetPos, preStart, t / durationMoveDown));
+            hand->SetPosition(Mathf::Lerp(targetPos, preStart, step(t, durationMoveDown)));
             co_await NextFrame();
         }
         hand->SetPosition(preStart);

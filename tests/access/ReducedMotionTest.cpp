@@ -18,7 +18,9 @@
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_Settings.h"
+#include "shell/Quelm_Tutorial.h"
 #include "shell/ShellTestUtil.h"
 
 namespace {
@@ -158,7 +160,26 @@ float WatchStar(TestGame& game) {
     return worst;
 }
 
+float WatchLessonHand(TestGame& game) {
+    Quelm_Settings::SetTimePlay(0);
+    game.Restart();
+    game.StepSeconds(0.3f);
+    EXPECT_TRUE(InTutorial());
+    GameObject* hand = Quelm_MainObjControl::Instant()->tutorial->finger;
+    // Its stops: beside the piece, on it, on the glow. Any other place is part of a glide.
+    std::vector<Vector2> places;
+    for (int f = 0; f < 240; ++f) {
+        game.Step();
+        const Vector2 p = hand->transform.position().xy();
+        bool known = false;
+        for (const Vector2& q : places) known = known || Dist(p, q) < 1e-3f;
+        if (!known) places.push_back(p);
+    }
+    return places.size() > 3 ? (float)(places.size() - 3) : 0.f;
+}
+
 const Probe kProbes[] = {
+    {"lesson hand", WatchLessonHand},
     {"cleared cells", WatchRow},   {"dropped cell", WatchDrop}, {"points of a clear", WatchPoints},
     {"tray deal", WatchDeal},      {"trophy cup", WatchCup},    {"pressed button", WatchButton},
     {"new-best star", WatchStar},
