@@ -3,7 +3,7 @@
 #   setup.sh play   what building and running the game needs
 #   setup.sh test   that, and what the tests, benchmarks and package checks need (the default)
 set -euo pipefail
-play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
+play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev
       libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core)
 test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl)
 pkgs=("${play[@]}")

@@ -1,4 +1,4 @@
-// Screens: style · building blocks · in-game panel · game over · home · pause · rating prompt ·
+// Screens: style · building blocks · in-game panel · the row of other games · game over · home · pause · rating prompt ·
 // tap-to-start · overlays · the cross-promotion frame · Build
 #include "content/ScreensUI.h"
 
@@ -16,9 +16,13 @@
 #include "presentation/PlayColumn.h"
 #include "presentation/SwitchLook.h"
 #include "presentation/KeepCamvas.h"
+#include "presentation/HorizontalScroll.h"
 #include "presentation/Quelm_CupShaker.h"
+#include "presentation/Quelm_EffectIcon.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "services/Quelm_SG.h"
+#include "services/Quelm_ItemListView.h"
+#include "services/Quelm_ListViewAds.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Addresses.h"
 #include "shell/KeyboardFocus.h"
@@ -341,6 +345,57 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas, std::vector<PlayCol
     return inGame;
 }
 
+// ---- The row of other games (game over)
+// One icon: the picture (the template's own until a download arrives), a pulsing download badge and
+// the game's name. A press that dragged the strip is not a tap on the icon.
+GameObject* ListIcon(Scene& s, HorizontalScroll* scroll) {
+    GameObject* go = UI::CreateElement(s, "ListIcon", nullptr);
+    UI::Place(go->rect(), kCentre, {0, 0}, {150, 150});
+    auto* pic = go->AddComponent<Image>();
+    pic->sprite = Rounded({150, 150}, 36, kQuiet.top, kQuiet.bottom);
+    Img(s, "Placeholder", &go->transform, Art::GetIcon(Art::Icon::Play), kSoft.WithAlpha(0.5f), kCentre, {0, 0}, {70, 70});
+    GameObject* badge = Elem(s, "Download", &go->transform, kCentre, {56, 56}, {54, 54});
+    Img(s, "Disc", &badge->transform, Art::Circle(54, kWhite), kGreen.bottom, kCentre, {0, 0}, {54, 54});
+    Image* arrow = Img(s, "Arrow", &badge->transform, Art::GetIcon(Art::Icon::Play), kWhite, kCentre, {0, -2}, {30, 30});
+    arrow->gameObject->transform.localEulerAngles.z = -90;  // the play triangle pointing down
+    Text* name = Label(s, "Name", &go->transform, "", 22, kWhite, kCentre, {0, -97}, {172, 32}, true);
+    auto* item = go->AddComponent<Quelm_ItemListView>();
+    item->app_icon = pic;
+    item->nameText = name;
+    auto* pulse = go->AddComponent<Quelm_EffectIcon>();
+    pulse->image = pic;
+    pulse->download = badge;
+    pulse->fromAlpha = 1;
+    pulse->toAlpha = 0.75f;
+    pulse->duration = 0.45f;
+    pulse->waitDelay = 1.2f;
+    go->AddComponent<Button>()->AddListener([item, scroll] {
+        if (scroll && scroll->WasDragged()) return;
+        item->IconClick();
+    });
+    return go;
+}
+
+// The strip at the bottom of the game-over screen; the catalogue fills it, and it shows only with icons.
+GameObject* BuildListViewAds(Scene& s, Transform* panel, Transform* canvas, Quelm_LostScript* lost) {
+    GameObject* row = Elem(s, "ListViewAds", panel, {0.5f, 0}, {0, 175}, {1080, 300});
+    Label(s, "Caption", &row->transform, "MORE GAMES", 32, kSoft, {0.5f, 1}, {0, -20}, {600, 44}, true);
+    Image* strip = Img(s, "Strip", &row->transform, Art::Pixel(), kWhite.WithAlpha(0), {0.5f, 0}, {0, 125}, {1080, 250}, true);
+    GameObject* content = UI::CreateElement(s, "Content", &strip->gameObject->transform);
+    content->rect()->sizeDelta = {0, 250};
+    content->rect()->anchoredPosition = {0, 18};
+    auto* scroll = strip->gameObject->AddComponent<HorizontalScroll>();
+    scroll->content = content->rect();
+    // On the canvas itself, which stays active: the row is built while the game-over screen is hidden.
+    auto* list = canvas->gameObject->AddComponent<Quelm_ListViewAds>();
+    list->m_RectContentHorizontal = content->rect();
+    list->scroll = scroll;
+    list->iconPrefab = [scroll](Scene& sc) { return ListIcon(sc, scroll); };
+    lost->listAds = list;
+    row->SetActive(false);
+    return row;
+}
+
 // ---- Game over
 Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     GameObject* go = FullScreen(s, "GameOver", canvas);
@@ -379,10 +434,7 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     lost->group = group;
     lost->noMoreMove = noMore;
     lost->cupShaker = shaker;
-    // The cross-promotion row lives at the bottom edge; it stays empty until the catalogue arrives.
-    GameObject* row = Elem(s, "ListViewAds", t, {0.5f, 0}, {0, 120}, {1000, 180});
-    row->SetActive(false);
-    lost->listViewAdsPannel = row;
+    lost->listViewAdsPannel = BuildListViewAds(s, t, canvas, lost);
     return lost;
 }
 

@@ -1,12 +1,46 @@
+// Picture downloads: checks on the bytes · the disk cache · fetching
 #include "platform/ImageDownload.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "platform/Http.h"
 #include "platform/ImageDecoder.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
+
+namespace fs = std::filesystem;
 
 namespace ImageDownload {
 namespace {
+
+using Done = std::function<void(Sprite*, const std::string&)>;
+
+// One run's pictures by address, and the asks waiting on a transfer.
+std::map<std::string, Sprite*> s_sprites;
+std::map<std::string, std::vector<Done>> s_waiting;
+std::function<int64_t()> s_now;
+uint64_t s_cacheBytes = kCacheBytes;
+size_t s_cacheFiles = kCacheFiles;
+
+int64_t Now() {
+    if (s_now) return s_now();
+    return (int64_t)std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 bool StartsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> sig) {
     if (b.size() < sig.size()) return false;
@@ -19,9 +53,168 @@ bool StartsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> si
 uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
     return (uint32_t)b[at] << 24 | (uint32_t)b[at + 1] << 16 | (uint32_t)b[at + 2] << 8 | (uint32_t)b[at + 3];
 }
+uint32_t BigEndian16(const std::vector<uint8_t>& b, size_t at) { return (uint32_t)b[at] << 8 | (uint32_t)b[at + 1]; }
 
 bool IsWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+std::string SizeRefused(uint32_t w, uint32_t h) {
+    return "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels refused (at most 1024x1024)";
+}
+
+// The frame header of a JPEG: walks the marker segments up to the first start-of-frame.
+std::string CheckJpeg(const std::vector<uint8_t>& b) {
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) return "damaged JPEG header";
+        uint8_t m = b[i + 1];
+        if (m == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {  // markers without a length
+            i += 2;
+            continue;
+        }
+        if (m == 0xDA || m == 0xD9) return "JPEG without a frame header";
+        uint32_t len = BigEndian16(b, i + 2);
+        if (len < 2) return "damaged JPEG header";
+        bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (frame) {
+            if (i + 9 > b.size()) return "JPEG header cut short";
+            uint32_t h = BigEndian16(b, i + 5), w = BigEndian16(b, i + 7);
+            if (w == 0 || h == 0 || w > (uint32_t)kMaxSide || h > (uint32_t)kMaxSide) return SizeRefused(w, h);
+            return "";
+        }
+        i += 2 + len;
+    }
+    return "JPEG header cut short";
+}
+
+// ---- The disk cache
+// A file holds "NUBRAPIC1\n", the fetch time, "\n", the address, "\n", then the picture's bytes; the
+// address is checked on reading, so two addresses of one name never show each other's picture.
+constexpr char kMagic[] = "NUBRAPIC1\n";
+
+uint64_t Fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+struct Cached {
+    bool found = false;
+    int64_t fetched = 0;
+    std::vector<uint8_t> bytes;
+};
+
+Cached ReadCache(const std::string& url) {
+    Cached c;
+    std::string path = CachePath(url);
+    if (path.empty()) return c;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return c;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() > kMaxBytes + 4096) return c;
+    size_t magic = sizeof kMagic - 1;
+    size_t timeEnd = data.find('\n', magic);
+    size_t urlEnd = timeEnd == std::string::npos ? std::string::npos : data.find('\n', timeEnd + 1);
+    if (data.compare(0, magic, kMagic) != 0 || urlEnd == std::string::npos ||
+        data.compare(timeEnd + 1, urlEnd - timeEnd - 1, url) != 0)
+        return c;
+    try {
+        c.fetched = std::stoll(data.substr(magic, timeEnd - magic));
+    } catch (...) {
+        return c;
+    }
+    c.bytes.assign(data.begin() + (long)urlEnd + 1, data.end());
+    c.found = true;
+    std::error_code ec;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);  // recently used
+    return c;
+}
+
+void DropOldest(const std::string& dir) {
+    struct Entry { fs::path path; fs::file_time_type used; uint64_t size; };
+    std::vector<Entry> entries;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".pic" || !it->is_regular_file(ec)) continue;
+        Entry e{it->path(), it->last_write_time(ec), (uint64_t)it->file_size(ec)};
+        if (ec) continue;
+        total += e.size;
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    size_t count = entries.size();
+    for (const Entry& e : entries) {
+        if (total <= s_cacheBytes && count <= s_cacheFiles) break;
+        if (fs::remove(e.path, ec)) {
+            total -= e.size;
+            --count;
+        }
+    }
+}
+
+void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
+    std::string path = CachePath(url);
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string head = std::string(kMagic) + std::to_string(Now()) + "\n" + url + "\n";
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // O_EXCL | O_NOFOLLOW: a planted name (a link elsewhere) is never written through.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log::Warn("picture cache: cannot write " + tmp + " (" + std::strerror(errno) + ")");
+        return;
+    }
+    bool ok = true;
+    for (const std::string* part : {&head}) ok = ok && ::write(fd, part->data(), part->size()) == (ssize_t)part->size();
+    ok = ok && ::write(fd, bytes.data(), bytes.size()) == (ssize_t)bytes.size();
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Warn("picture cache: writing " + path + " failed (" + std::strerror(errno) + ")");
+        ::unlink(tmp.c_str());
+        return;
+    }
+    DropOldest(fs::path(path).parent_path().string());
+}
+
+// ---- Fetching
+// Bytes into a sprite, or the reason they are refused.
+Sprite* Decode(const std::string& url, const std::vector<uint8_t>& bytes, std::string& why) {
+    why = CheckBytes(bytes);
+    if (!why.empty()) return nullptr;
+    Texture decoded;
+    std::string error;
+    if (!ImageDecoder::Decode(bytes, decoded, error)) {
+        why = "picture could not be decoded: " + error;
+        return nullptr;
+    }
+    if (decoded.width <= 0 || decoded.height <= 0 || decoded.width > kMaxSide || decoded.height > kMaxSide) {
+        why = "decoded picture has a refused size";
+        return nullptr;
+    }
+    Texture* t = Assets::NewTexture(decoded.width, decoded.height, url.substr(0, 120));
+    t->pixels = std::move(decoded.pixels);
+    t->Apply();
+    return Assets::NewSprite(t, 100);
+}
+
+void Finish(const std::string& url, Sprite* sprite, const std::string& why) {
+    if (sprite) s_sprites[url] = sprite;
+    auto it = s_waiting.find(url);
+    if (it == s_waiting.end()) return;
+    std::vector<Done> waiting = std::move(it->second);
+    s_waiting.erase(it);
+    for (auto& done : waiting) done(sprite, why);
 }
 
 }  // namespace
@@ -32,22 +225,74 @@ std::string CheckBytes(const std::vector<uint8_t>& bytes) {
         // The header chunk comes first: length, "IHDR", width, height.
         if (bytes.size() < 24) return "PNG header cut short";
         uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
-        if (w == 0 || h == 0 || w > (uint32_t)kMaxSide || h > (uint32_t)kMaxSide)
-            return "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels refused (at most 1024x1024)";
+        if (w == 0 || h == 0 || w > (uint32_t)kMaxSide || h > (uint32_t)kMaxSide) return SizeRefused(w, h);
         return "";
     }
-    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return "";
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return CheckJpeg(bytes);
     return "not a PNG or JPEG picture";
 }
 
-void Fetch(const std::string& url, std::function<void(Sprite*, const std::string&)> done) {
+std::string CacheDir() {
+#ifdef __EMSCRIPTEN__
+    return "";  // the browser keeps its own cache of what it fetched
+#else
+    const std::string& data = Application::persistentDataPath();
+    return data.empty() ? "" : (fs::path(data) / "pictures").string();
+#endif
+}
+
+std::string CachePath(const std::string& url) {
+    std::string dir = CacheDir();
+    if (dir.empty()) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.pic", (unsigned long long)Fnv1a(url));
+    return (fs::path(dir) / name).string();
+}
+
+void SetClock(std::function<int64_t()> now) { s_now = std::move(now); }
+void SetCacheLimits(uint64_t bytes, size_t files) {
+    s_cacheBytes = bytes;
+    s_cacheFiles = files;
+}
+
+void State::ResetStatics() {
+    s_sprites.clear();
+    s_waiting.clear();
+    s_now = nullptr;
+    s_cacheBytes = kCacheBytes;
+    s_cacheFiles = kCacheFiles;
+}
+
+void Fetch(const std::string& url, Done done) {
     if (!IsWebAddress(url)) {
         done(nullptr, "picture address is not http or https");
         return;
     }
+    auto known = s_sprites.find(url);
+    if (known != s_sprites.end()) {
+        done(known->second, "");
+        return;
+    }
+    auto& waiting = s_waiting[url];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;  // its transfer is on the way
+
+    Cached cached = ReadCache(url);
+    std::string why;
+    if (cached.found && Now() - cached.fetched < kFreshSeconds) {
+        if (Sprite* s = Decode(url, cached.bytes, why)) {
+            Finish(url, s, "");
+            return;
+        }
+        Log::Warn("picture cache: the copy of " + url.substr(0, 200) + " is unusable (" + why + "); fetched again");
+        cached.found = false;
+    }
+
     HttpClient* http = Services::http();
     if (!http || !http->Available()) {
-        done(nullptr, "no web client for pictures");
+        // Offline: an old copy is better than none.
+        Sprite* s = cached.found ? Decode(url, cached.bytes, why) : nullptr;
+        Finish(url, s, s ? "" : "no web client for pictures");
         return;
     }
     HttpRequest req;
@@ -55,31 +300,27 @@ void Fetch(const std::string& url, std::function<void(Sprite*, const std::string
     req.connectTimeoutMs = 5000;
     req.totalTimeoutMs = 15000;
     req.maxBodyBytes = kMaxBytes;
-    http->Start(std::move(req), [url, done = std::move(done)](const HttpResponse& r) {
-        if (!r.ok()) {
-            done(nullptr, r.reason.empty() ? "download failed" : r.reason);
-            return;
+    http->Start(std::move(req), [url, old = std::move(cached)](const HttpResponse& r) {
+        std::string why;
+        if (r.ok()) {
+            std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
+            if (Sprite* s = Decode(url, bytes, why)) {
+                WriteCache(url, bytes);
+                Finish(url, s, "");
+                return;
+            }
+        } else {
+            why = r.reason.empty() ? "download failed" : r.reason;
         }
-        std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
-        std::string why = CheckBytes(bytes);
-        if (!why.empty()) {
-            done(nullptr, why);
-            return;
+        if (old.found) {
+            std::string oldWhy;
+            if (Sprite* s = Decode(url, old.bytes, oldWhy)) {
+                Log::Info("picture " + url.substr(0, 200) + ": " + why + "; the copy kept from an earlier run is shown");
+                Finish(url, s, "");
+                return;
+            }
         }
-        Texture decoded;
-        std::string error;
-        if (!ImageDecoder::Decode(bytes, decoded, error)) {
-            done(nullptr, "picture could not be decoded: " + error);
-            return;
-        }
-        if (decoded.width <= 0 || decoded.height <= 0 || decoded.width > kMaxSide || decoded.height > kMaxSide) {
-            done(nullptr, "decoded picture has a refused size");
-            return;
-        }
-        Texture* t = Assets::NewTexture(decoded.width, decoded.height, url.substr(0, 120));
-        t->pixels = std::move(decoded.pixels);
-        t->Apply();
-        done(Assets::NewSprite(t, 100), "");
+        Finish(url, nullptr, why);
     });
 }
 

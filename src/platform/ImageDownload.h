@@ -1,12 +1,18 @@
 #pragma once
-// Pictures fetched from the web into textures (cross-promotion entries). Built on the installed web
-// client, so transfers move on in the frame loop and the answer arrives on the main thread.
-//   Checks before decoding: http/https only, at most kMaxBytes, a PNG or JPEG signature, and for PNG the
-//   declared size at most kMaxSide on each side. A failure gives no sprite and a one-line reason.
+// Pictures fetched from the web into sprites (cross-promotion entries and icons). Built on the installed
+// web client, so transfers move on in the frame loop and the answer arrives on the main thread.
+//   Checks before decoding: http/https only, at most kMaxBytes, a PNG or JPEG signature, and the size
+//   the header declares at most kMaxSide on each side. A failure gives no sprite and a one-line reason.
+//   Cache: each address is fetched once per run (asks for one in flight share its transfer), and kept on
+//   disk in the data folder ("pictures/", at most kCacheBytes and kCacheFiles, least recently used
+//   dropped first). A copy younger than kFreshSeconds is used without asking the network; an older one
+//   is asked again and still shown when the network fails, so the pictures come back offline.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/Statics.h"
 
 struct Sprite;
 
@@ -14,11 +20,27 @@ namespace ImageDownload {
 
 constexpr size_t kMaxBytes = 2u << 20;
 constexpr int kMaxSide = 1024;
+constexpr uint64_t kCacheBytes = 16u << 20;
+constexpr size_t kCacheFiles = 256;
+constexpr int64_t kFreshSeconds = 24 * 3600;
 
 // done(sprite, "") on success, done(nullptr, reason) otherwise; done may run later or at once.
 void Fetch(const std::string& url, std::function<void(Sprite*, const std::string&)> done);
 
 // The checks on the downloaded bytes, without decoding: "" when they may be decoded.
 std::string CheckBytes(const std::vector<uint8_t>& bytes);
+
+// The cache folder: by default "pictures" in the host's data folder; "" keeps no disk cache.
+std::string CacheDir();
+// The file an address is kept in (whether or not it exists); "" without a cache folder.
+std::string CachePath(const std::string& url);
+// Tests: seconds since the epoch as the cache sees them (null: the system clock), and smaller bounds.
+void SetClock(std::function<int64_t()> now);
+void SetCacheLimits(uint64_t bytes, size_t files);
+
+struct State {
+    static void ResetStatics();
+    NUBRA_STATIC_RESET(ResetStatics)
+};
 
 }  // namespace ImageDownload

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 struct Sprite;
 
 namespace MoreApp {
@@ -30,5 +32,13 @@ struct Smart_more_app {
 struct AdsInfo {
     Smart_more_app smart_more_app;
 };
+
+// The text form of a catalogue value: strings as they are, numbers and booleans as written.
+inline std::string TextOf(const nlohmann::json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+    if (v.is_null()) return "";
+    return v.dump();
+}
 
 }  // namespace MoreApp

@@ -20,13 +20,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The text form of a catalogue value: strings as they are, numbers and booleans as written.
-std::string TextOf(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
-    if (v.is_null()) return "";
-    return v.dump();
-}
+using MoreApp::TextOf;
 
 bool Retired(const std::string& clicked, const std::string& url) { return clicked.find(url + ";") != std::string::npos; }
 

@@ -15,6 +15,7 @@
 #include "presentation/Quelm_FaderHandler.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
+#include "services/Quelm_ListViewAds.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -38,9 +39,13 @@ int64_t ParseTotal(const std::string& s) {
 void Quelm_LostScript::GameOver(bool isGray) {
     using S = Quelm_MainState::State;
     Quelm_Settings::SetContinue(0);
-    if (listViewAdsPannel) listViewAdsPannel->SetActive(Quelm_FBController::display_list_view_ads_value);
-    // Later game overs put the cross-promotion row back to its start; the row arrives with its catalogue.
+    // An empty row would be a caption over nothing: it shows only with icons to offer.
+    if (listViewAdsPannel)
+        listViewAdsPannel->SetActive(Quelm_FBController::display_list_view_ads_value &&
+                                     (!listAds || !listAds->listViewAds.empty()));
+    // Later game overs turn the row on by four icons and take the strip back to its start.
     if (fistGameOver) fistGameOver = false;
+    else if (listAds) listAds->ResetPositionListViewAds();
     group->gameObject->SetActive(true);
     group->alpha = 0;
     if (isGray) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundLose);

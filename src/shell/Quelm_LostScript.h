@@ -9,6 +9,7 @@
 class Text;
 class CanvasGroup;
 class Quelm_CupShaker;
+class Quelm_ListViewAds;
 
 class Quelm_LostScript : public Component {
 public:
@@ -22,6 +23,7 @@ public:
     GameObject* noMoreMove = nullptr;  // hidden at preload; nothing shows it
     Quelm_CupShaker* cupShaker = nullptr;  // scene: the trophy
     GameObject* listViewAdsPannel = nullptr;  // scene: the cross-promotion row, shown by a remote switch
+    Quelm_ListViewAds* listAds = nullptr;     // scene: the row's icons (may be null)
 
     void GameOver(bool isGray);
     void TryAgainButton();  // only in GameOver

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
+#include "platform/sdl/JpegCodec.h"
 #include "platform/sdl/PngCodec.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
@@ -112,7 +113,7 @@ protected:
             return LoopbackHttpServer::Response::Status(404);
         });
         game = std::make_unique<TestGame>();
-        ImageDecoder::Set(&PngCodec::Decode);
+        ImageDecoder::Set(&ImageCodecs::Decode);
         handler = Handler::instance;
     }
     void TearDown() override {

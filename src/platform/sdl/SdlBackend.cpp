@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ImageDecoder.h"
+#include "platform/sdl/JpegCodec.h"
 #include "platform/sdl/PngCodec.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlTextRenderer.h"
@@ -126,7 +127,7 @@ bool SdlBackend::Init() {
 
 Backend::RealClock SdlBackend::realClock() const { return renderer_ ? &PerformanceSeconds : nullptr; }
 
-ImageDecoder::Fn SdlBackend::imageDecoder() const { return &PngCodec::Decode; }
+ImageDecoder::Fn SdlBackend::imageDecoder() const { return &ImageCodecs::Decode; }
 
 AudioDevice* SdlBackend::audioDevice() { return audio_.get(); }
 

@@ -46,7 +46,7 @@ public:
     int height() const override { return drawH_; }
     bool SaveScreenshot(const std::string& pngPath) override;
     RealClock realClock() const override;     // the performance counter
-    ImageDecoder::Fn imageDecoder() const override;  // PNG through libpng
+    ImageDecoder::Fn imageDecoder() const override;  // PNG through libpng, JPEG through libjpeg-turbo
     AudioDevice* audioDevice() override;      // null when audio is off or the device did not open
     bool OpenUrl(const std::string& url) override;  // xdg-open in window mode; recorded only offscreen
     // Sleeps on the event queue until an event comes or seconds have passed (at most half a second);

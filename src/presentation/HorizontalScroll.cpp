@@ -1,0 +1,137 @@
+#include "presentation/HorizontalScroll.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace {
+float Scale(const RectTransform* r) {
+    Canvas* c = r->canvas();
+    float s = c ? c->scaleFactor() : 1.f;
+    return s > 0 ? s : 1.f;
+}
+}  // namespace
+
+void HorizontalScroll::Awake() {
+    if (!content) return;
+    content->anchorMin = content->anchorMax = {0, 0.5f};
+    content->pivot = {0, 0.5f};
+}
+
+float HorizontalScroll::MinPosition() const {
+    float viewW = gameObject->rect()->size().x, contentW = content->sizeDelta.x;
+    return std::min(0.f, viewW - contentW);
+}
+
+float HorizontalScroll::position() const {
+    if (!content) return 0;
+    float viewW = gameObject->rect()->size().x, contentW = content->sizeDelta.x;
+    if (contentW <= viewW) return 0;
+    return content->anchoredPosition.x;
+}
+
+void HorizontalScroll::SetPosition(float x) {
+    if (!content) return;
+    float viewW = gameObject->rect()->size().x, contentW = content->sizeDelta.x;
+    // Content that fits is centred and stays put.
+    content->anchoredPosition.x = contentW <= viewW ? (viewW - contentW) / 2 : std::clamp(x, MinPosition(), 0.f);
+    target_ = content->anchoredPosition.x;
+    velocity_ = 0;
+    wheeling_ = false;
+    Fade();
+}
+
+bool HorizontalScroll::WasDragged() const {
+    if (dragged_) return true;
+    if (!pressing_) return false;
+    return std::fabs(Input::mousePosition().x - pressX_) / Scale(gameObject->rect()) > dragThreshold;
+}
+
+bool HorizontalScroll::PointerOnStrip() const {
+    // The strip, or something on it, must be what the pointer hits: a card above takes the touch.
+    Vector3 p = Input::mousePosition();
+    GameObject* top = gameObject->scene->events().RaycastTop({p.x, p.y});
+    for (GameObject* g = top; g; g = g->transform.parent() ? g->transform.parent()->gameObject : nullptr)
+        if (g == gameObject) return true;
+    return false;
+}
+
+void HorizontalScroll::Update() {
+    if (!content) return;
+    RectTransform* r = gameObject->rect();
+    const float scale = Scale(r);
+    const float dt = Time::unscaledDeltaTime();
+    const float px = Input::mousePosition().x;
+    float pos = content->anchoredPosition.x;
+    const float viewW = r->size().x, contentW = content->sizeDelta.x;
+    const bool fits = contentW <= viewW;
+
+    if (Input::GetMouseButtonDown() && PointerOnStrip()) {
+        pressing_ = true;
+        dragged_ = false;
+        pressX_ = lastX_ = px;
+        velocity_ = 0;
+        wheeling_ = false;
+    }
+    if (pressing_) {
+        float dx = (px - lastX_) / scale;
+        lastX_ = px;
+        if (!dragged_ && std::fabs(px - pressX_) / scale > dragThreshold) dragged_ = true;
+        if (dragged_ && !fits) {
+            pos += dx;
+            if (dt > 0) velocity_ = velocity_ * 0.6f + 0.4f * dx / dt;
+        }
+        if (!Input::GetMouseButton()) pressing_ = false;  // released: the glide takes over
+    } else if (wheeling_) {
+        // The wheel eases towards its target instead of jumping a whole icon at once.
+        float k = 1 - std::exp(-14 * dt);
+        pos += (target_ - pos) * k;
+        if (std::fabs(target_ - pos) < 0.5f) {
+            pos = target_;
+            wheeling_ = false;
+        }
+    } else if (velocity_ != 0) {
+        pos += velocity_ * dt;
+        velocity_ *= std::exp(-4 * dt);
+        if (std::fabs(velocity_) < 20) velocity_ = 0;
+    }
+    float wheel = Input::mouseWheel();
+    if (wheel != 0 && !pressing_ && !fits && PointerOnStrip()) {
+        // Wheel up goes back towards the start of the row.
+        target_ = std::clamp((wheeling_ ? target_ : pos) + wheel * wheelStep, MinPosition(), 0.f);
+        wheeling_ = true;
+        velocity_ = 0;
+    }
+    if (fits) {
+        pos = (viewW - contentW) / 2;
+        velocity_ = 0;
+        wheeling_ = false;
+    } else {
+        float clamped = std::clamp(pos, MinPosition(), 0.f);
+        if (clamped != pos) velocity_ = 0;
+        pos = clamped;
+    }
+    content->anchoredPosition.x = pos;
+    Fade();
+}
+
+void HorizontalScroll::Fade() {
+    const float viewW = gameObject->rect()->size().x;
+    const float offset = content->anchoredPosition.x;
+    for (Transform* ch : content->transform()->children()) {
+        RectTransform* item = ch->gameObject->rect();
+        if (!item || ch->gameObject->destroyed()) continue;
+        float w = item->sizeDelta.x * std::fabs(ch->localScale.x);
+        if (w <= 0) continue;
+        float left = offset + item->anchoredPosition.x - w / 2;
+        float inside = std::clamp(std::min(left + w, viewW) - std::max(left, 0.f), 0.f, w) / w;
+        auto* group = ch->gameObject->GetComponent<CanvasGroup>();
+        if (!group) group = ch->gameObject->AddComponent<CanvasGroup>();
+        group->alpha = inside * inside * (3 - 2 * inside);
+        group->blocksRaycasts = inside > 0.6f;
+    }
+}

@@ -1,0 +1,213 @@
+// Picture downloads: PNG and JPEG from a loopback server, what is refused before decoding, and the disk
+// cache that brings pictures back on a later run without the network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ServicesTestUtil.h"
+#include "support/LoopbackHttpServer.h"
+#include "platform/Graphics.h"
+#include "platform/ImageDecoder.h"
+#include "platform/ImageDownload.h"
+#include "platform/Log.h"
+#include "platform/sdl/JpegCodec.h"
+#include "platform/sdl/PngCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Jpeg(int w, int h, uint8_t shade) {
+    std::vector<uint8_t> rgba((size_t)w * h * 4, shade), out;
+    std::string error;
+    EXPECT_TRUE(JpegCodec::Encode(w, h, rgba.data(), 90, out, error)) << error;
+    return std::string(out.begin(), out.end());
+}
+
+std::string Png(int w, int h, uint8_t shade) {
+    std::vector<uint8_t> rgba((size_t)w * h * 4, shade);
+    auto path = fs::temp_directory_path() / ("pic-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    EXPECT_TRUE(PngCodec::Write(path.string(), w, h, rgba.data(), error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(path);
+    return bytes;
+}
+
+// The JPEG's frame header made to declare w x h.
+std::string DeclareJpeg(std::string jpeg, int w, int h) {
+    for (size_t i = 2; i + 9 < jpeg.size();) {
+        uint8_t m = (uint8_t)jpeg[i + 1];
+        size_t len = ((uint8_t)jpeg[i + 2] << 8) | (uint8_t)jpeg[i + 3];
+        if (m == 0xC0 || m == 0xC2) {
+            jpeg[i + 5] = (char)(h >> 8), jpeg[i + 6] = (char)h, jpeg[i + 7] = (char)(w >> 8), jpeg[i + 8] = (char)w;
+            return jpeg;
+        }
+        i += 2 + len;
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+struct Result {
+    bool done = false;
+    Sprite* sprite = nullptr;
+    std::string why;
+};
+
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<LoopbackHttpServer>([this](const LoopbackHttpServer::Request& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto it = files.find(r.path);
+            if (it == files.end()) return LoopbackHttpServer::Response::Status(404);
+            auto resp = LoopbackHttpServer::Response::Json(it->second);
+            resp.contentType = "application/octet-stream";
+            return resp;
+        });
+        game = std::make_unique<TestGame>();
+        ImageDecoder::Set(&ImageCodecs::Decode);
+    }
+    void Serve(const std::string& path, std::string bytes) {
+        std::lock_guard<std::mutex> lock(mutex);
+        files[path] = std::move(bytes);
+    }
+    void Unserve(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        files.erase(path);
+    }
+    Result Get(const std::string& path) {
+        auto r = std::make_shared<Result>();
+        ImageDownload::Fetch(server->Url(path), [r](Sprite* s, const std::string& why) {
+            r->done = true;
+            r->sprite = s;
+            r->why = why;
+        });
+        EXPECT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return r->done; })) << path;
+        return *r;
+    }
+    void Restart() {
+        game->Restart();
+        ImageDecoder::Set(&ImageCodecs::Decode);
+    }
+    std::mutex mutex;
+    std::map<std::string, std::string> files;
+    std::unique_ptr<LoopbackHttpServer> server;
+    std::unique_ptr<TestGame> game;
+};
+}  // namespace
+
+TEST_F(Pictures, PngAndJpegDecodeAndWhatCannotBeShownIsRefusedWithAReason) {
+    Serve("/a.png", Png(40, 20, 200));
+    Serve("/b.jpg", Jpeg(30, 50, 90));
+    Result a = Get("/a.png"), b = Get("/b.jpg");
+    ASSERT_TRUE(a.sprite) << a.why;
+    ASSERT_TRUE(b.sprite) << b.why;
+    EXPECT_EQ(a.sprite->texture->width, 40);
+    EXPECT_EQ(b.sprite->texture->width, 30);
+    EXPECT_EQ(b.sprite->texture->height, 50);
+    EXPECT_NEAR(b.sprite->texture->GetPixel(10, 10).r, 90, 4);
+
+    std::string huge = Png(8, 8, 1);
+    huge.resize(3u << 20, 'x');
+    std::string tallPng = Png(8, 8, 1);
+    for (int at : {16, 20}) tallPng[at] = 0, tallPng[at + 1] = 0, tallPng[at + 2] = (char)(20000 >> 8), tallPng[at + 3] = (char)(20000 & 0xff);
+    std::string cut = Jpeg(16, 16, 5).substr(0, 40);
+    struct Case { const char* path; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"/huge.png", huge, "larger than"},
+        {"/tall.png", tallPng, "20000x20000 pixels refused"},
+        {"/tall.jpg", DeclareJpeg(Jpeg(16, 16, 5), 20000, 20000), "20000x20000 pixels refused"},
+        {"/wide.jpg", DeclareJpeg(Jpeg(16, 16, 5), 1025, 4), "1025x4 pixels refused"},
+        {"/text.png", "<html>not a picture</html>", "not a PNG or JPEG"},
+        {"/cut.jpg", cut, "JPEG"},
+        {"/missing.png", "", "404"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.path) != "/missing.png") Serve(c.path, c.bytes);
+        Result r = Get(c.path);
+        EXPECT_EQ(r.sprite, nullptr) << c.path;
+        EXPECT_NE(r.why.find(c.reason), std::string::npos) << c.path << ": " << r.why;
+        EXPECT_FALSE(fs::exists(ImageDownload::CachePath(server->Url(c.path)))) << c.path;  // nothing kept
+    }
+}
+
+TEST_F(Pictures, ALaterRunShowsThePicturesFromDiskAndAnOldCopyStillShowsOffline) {
+    int64_t now = 1'800'000'000;
+    auto clock = [&now] { return now; };
+    ImageDownload::SetClock(clock);
+    Serve("/a.png", Png(12, 12, 7));
+    Serve("/b.jpg", Jpeg(24, 24, 7));
+    ASSERT_TRUE(Get("/a.png").sprite);
+    ASSERT_TRUE(Get("/b.jpg").sprite);
+    // Asked again in the same run: no second transfer.
+    size_t requests = server->RequestCount();
+    ASSERT_TRUE(Get("/a.png").sprite);
+    EXPECT_EQ(server->RequestCount(), requests);
+
+    // The next run, offline: the copies on disk, without asking.
+    Unserve("/a.png");
+    Unserve("/b.jpg");
+    Restart();
+    ImageDownload::SetClock(clock);
+    Result a = Get("/a.png"), b = Get("/b.jpg");
+    ASSERT_TRUE(a.sprite) << a.why;
+    ASSERT_TRUE(b.sprite) << b.why;
+    EXPECT_EQ(b.sprite->texture->width, 24);
+    EXPECT_EQ(server->RequestCount(), requests);
+
+    // Two days on the copy is asked for again; the server fails, the old copy is still shown.
+    now += 2 * ImageDownload::kFreshSeconds;
+    Restart();
+    ImageDownload::SetClock(clock);
+    Log::ClearRecent();
+    a = Get("/a.png");
+    ASSERT_TRUE(a.sprite) << a.why;
+    EXPECT_EQ(a.sprite->texture->width, 12);
+    EXPECT_GT(server->RequestCount(), requests);
+    EXPECT_TRUE(Log::Contains("copy kept from an earlier run"));
+
+    // A new picture at the address replaces the copy.
+    Serve("/a.png", Png(20, 20, 7));
+    Restart();
+    ImageDownload::SetClock(clock);
+    ASSERT_EQ(Get("/a.png").sprite->texture->width, 20);
+    Restart();
+    ImageDownload::SetClock(clock);
+    Unserve("/a.png");
+    ASSERT_EQ(Get("/a.png").sprite->texture->width, 20);
+
+    // A damaged copy is dropped and fetched again (here: nothing to fetch, so no picture).
+    std::string path = ImageDownload::CachePath(server->Url("/b.jpg"));
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << "NUBRAPIC1\n" << now << "\n" << server->Url("/b.jpg") << "\nxx"; }
+    Restart();
+    ImageDownload::SetClock(clock);
+    Result damaged = Get("/b.jpg");
+    EXPECT_EQ(damaged.sprite, nullptr);
+    EXPECT_NE(damaged.why.find("404"), std::string::npos) << damaged.why;
+}
+
+TEST_F(Pictures, TheCacheKeepsTheMostRecentlyUsedWithinItsBoundsAndOneTransferPerAddress) {
+    ImageDownload::SetCacheLimits(1u << 30, 3);
+    for (int i = 0; i < 5; ++i) {
+        Serve("/p" + std::to_string(i) + ".png", Png(8, 8, (uint8_t)i));
+        ASSERT_TRUE(Get("/p" + std::to_string(i) + ".png").sprite);
+    }
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(ImageDownload::CacheDir())) files += e.path().extension() == ".pic";
+    EXPECT_EQ(files, 3u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(fs::exists(ImageDownload::CachePath(server->Url("/p" + std::to_string(i) + ".png"))), i >= 2) << i;
+
+    // Two asks while the first is on the way share one transfer.
+    Serve("/twice.png", Png(8, 8, 9));
+    size_t before = server->RequestCount();
+    int answers = 0;
+    for (int k = 0; k < 2; ++k)
+        ImageDownload::Fetch(server->Url("/twice.png"), [&](Sprite* s, const std::string&) { answers += s != nullptr; });
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return answers == 2; }));
+    EXPECT_EQ(server->RequestCount(), before + 1);
+}
