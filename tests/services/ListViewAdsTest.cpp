@@ -121,9 +121,14 @@ TEST_F(ListViewAds, BadCatalogueTextKeepsOrCutsTheRowAsItMust) {
         Build(Row({{"A", "a"}, {"B", "b"}}));
         Log::ClearRecent();
         Build(c.json);
-        if (c.icons != 99) EXPECT_EQ(list->listViewAds.size(), c.icons) << c.json.substr(0, 60);
-        else EXPECT_LE(list->listViewAds.size(), 1u);
-        if (*c.log) EXPECT_TRUE(Log::Contains(c.log)) << c.json.substr(0, 60);
+        if (c.icons != 99) {
+            EXPECT_EQ(list->listViewAds.size(), c.icons) << c.json.substr(0, 60);
+        } else {
+            EXPECT_LE(list->listViewAds.size(), 1u);
+        }
+        if (*c.log) {
+            EXPECT_TRUE(Log::Contains(c.log)) << c.json.substr(0, 60);
+        }
         game->Step();
     }
     // Values in their text form; a text over the cap leaves its field empty; missing keys stay empty.
@@ -256,8 +261,12 @@ TEST_F(ListViewAds, DragAndWheelScrollTheStripAndOnlyATapOpensTheStore) {
         auto* g = i->GetComponent<CanvasGroup>();
         ASSERT_TRUE(g);
         float x = i->gameObject->rect()->anchoredPosition.x;
-        if (x > viewW + 100) EXPECT_EQ(g->alpha, 0) << i->app_name;
-        if (x < viewW - 100) EXPECT_EQ(g->alpha, 1) << i->app_name;
+        if (x > viewW + 100) {
+            EXPECT_EQ(g->alpha, 0) << i->app_name;
+        }
+        if (x < viewW - 100) {
+            EXPECT_EQ(g->alpha, 1) << i->app_name;
+        }
     }
 
     // A tap on a visible icon with a link: two events and the store page.
