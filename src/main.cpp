@@ -39,6 +39,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdk/NotificationService.h"
 #include "platform/sdk/OurAdNetworks.h"
 #include "platform/sdk/SdkServices.h"
 #include "services/Quelm_FBController.h"
@@ -221,6 +222,26 @@ int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
     return code;
 }
 
+// --notifications reads the schedule file without taking the data folder, like --print-config.
+int PrintNotifications(const std::string& dir) {
+    const std::string path = (std::filesystem::path(dir) / NotificationService::FILE_NAME).string();
+    std::ifstream in(path, std::ios::binary);
+    if (dir.empty() || !in) {
+        std::printf("no notifications scheduled (%s)\n", dir.empty() ? "no data folder" : "no schedule file yet");
+        return 0;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    NotificationService::Parsed p = NotificationService::Parse(text.str());
+    if (!p.problem.empty()) {
+        std::fprintf(stderr, "nubra: %s is not readable (%s)\n", path.c_str(), p.problem.c_str());
+        return 1;
+    }
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    std::fputs(NotificationService::Describe(p.list, (int64_t)now.count()).c_str(), stdout);
+    return 0;
+}
+
 uint32_t ClockSeed() {
     auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     return (uint32_t)(ns ^ (ns >> 32));
@@ -358,12 +379,12 @@ int main(int argc, char** argv) {
         std::printf("nubra %s\n", NUBRA_VERSION);
         return 0;
     }
-    if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !HasDisplay()) {
+    if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !opt.printNotifications && !HasDisplay()) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
         return 1;
     }
 #ifndef __EMSCRIPTEN__  // the page draws text in the browser's fonts
-    if (!opt.headless && !opt.printConfig && !FindFonts().any()) {
+    if (!opt.headless && !opt.printConfig && !opt.printNotifications && !FindFonts().any()) {
         std::fprintf(stderr, "nubra: %s\n", NoFontMessage());
         return 1;
     }
@@ -377,6 +398,7 @@ int main(int argc, char** argv) {
     if ((opt.autoplay || opt.headless || opt.gallery) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
     std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
     if (opt.printConfig) return PrintConfig(dir, opt);
+    if (opt.printNotifications) return PrintNotifications(dir);
     if (!dir.empty()) {
         std::string why;
         switch (DataDirLock::Acquire(dir, why)) {

@@ -10,6 +10,7 @@
 #include "services/Quelm_GoogleAdsManager.h"
 #include "services/Quelm_SG.h"
 #include "services/Quelm_UnityAdsController.h"
+#include "services/Tamble_Notifications.h"
 
 namespace {
 // The test ads drawn in the game's own look: navy card, green pill, gold badge.
@@ -40,6 +41,31 @@ void BuildBannerFrame(Scene& s, Quelm_SG* sg) {
     sg->bannerFrameRect = r;
     sg->frameBannerFullSize = full;
 }
+// The reminders: one a few days ahead, three every other day, four on Saturdays; the messages of the
+// every-other-day ones come from this list until remote configuration brings another.
+void BuildNotifications(Scene& s) {
+    using Item = NotificationItem;
+    auto* n = s.CreateObject("Notifications")->AddComponent<Tamble_Notifications>();
+    n->_enableNotify = true;
+    n->notifications_data = R"({"notifications": [
+        {"title": "Your board is waiting", "content": "Three fresh pieces are ready. Can you clear a square?"},
+        {"title": "A quick game?", "content": "A few minutes of Nubra: rows, columns and squares to clear."},
+        {"title": "Beat your best", "content": "Your best score is still there to be beaten."}]})";
+    Item day;
+    day.notificationType = Item::NotificationType::Once;
+    day.notificationTimeType = Item::NotificationTimeType::DelayDate;
+    Item everyOther;
+    everyOther.notificationType = Item::NotificationType::Repeat;
+    everyOther.notificationTimeType = Item::NotificationTimeType::DelayDate;
+    everyOther.delayDate = 2;
+    everyOther.repeatTimes = 3;
+    Item weekly;
+    weekly.notificationType = Item::NotificationType::Repeat;
+    weekly.notificationTimeType = Item::NotificationTimeType::DelayDateInWeek;
+    weekly.dateInWeek = 6;
+    weekly.repeatTimes = 4;
+    n->notifyItems = {day, everyOther, weekly};
+}
 }  // namespace
 
 Quelm_SG* BuildServiceObjects(Scene& s) {
@@ -55,5 +81,6 @@ Quelm_SG* BuildServiceObjects(Scene& s) {
     ScreensUI::BuildMoreAppPopup(s);
     Quelm_SG* sg = s.CreateObject("SG")->AddComponent<Quelm_SG>();
     BuildBannerFrame(s, sg);
+    BuildNotifications(s);
     return sg;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The service objects both scenes carry: the ad orchestrator, the cross-promotion handler (with its own
-// pop-up canvas) and the global app object. Each keeps one instance across scene loads; the copies a
+// pop-up canvas), the global app object and the reminders. Each keeps one instance across scene loads; the copies a
 // later scene brings destroy themselves as they wake.
 class Scene;
 class Quelm_SG;

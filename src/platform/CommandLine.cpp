@@ -116,6 +116,8 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
          Flag(&Options::gallery)},
         {"--show-fps", nullptr, "show the frame-time overlay from the start (F3 shows and hides it)",
          Flag(&Options::showFps)},
+        {"--notifications", nullptr, "print the reminders scheduled in the data folder (with --data-dir, that one's), exit",
+         Flag(&Options::printNotifications)},
     };
     return table;
 }

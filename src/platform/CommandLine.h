@@ -29,6 +29,7 @@ public:
         std::string ads;               // ad networks' mode for this run (off, test, fail, slow); empty = the setting
         bool gallery = false;          // the component gallery instead of the game
         bool showFps = false;          // the frame-time overlay from the start (F3 toggles it)
+        bool printNotifications = false;  // print the reminders scheduled in the data folder, exit
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

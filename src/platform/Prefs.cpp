@@ -487,6 +487,10 @@ void Prefs::Fail(const std::string& why) {
     s_problem = why;
 }
 
+bool Prefs::WriteFileAtomic(const std::string& path, const std::string& text, std::string& err) {
+    return WriteAtomic(path, text, err);
+}
+
 bool Prefs::Save() {
     if (s_path.empty()) {
         s_dirty = false;

@@ -64,6 +64,9 @@ public:
     static const std::string& SaveProblem() { return s_problem; }
     static bool readOnly() { return s_unreadable; }  // the file could not be read: nothing is written this run
     static double retryDelay() { return s_retryDelay; }  // seconds before the next try after a failure
+    // The store's atomic write, for the other files of the data folder. On failure err says why and
+    // no temporary file is left.
+    static bool WriteFileAtomic(const std::string& path, const std::string& text, std::string& err);
 
 private:
     static bool Load();

@@ -9,6 +9,7 @@ class HttpClient;
 class RemoteConfig;
 class Analytics;
 class Social;
+class Notifications;
 
 class Services {
 public:
@@ -16,10 +17,13 @@ public:
     static RemoteConfig* remoteConfig() { return s_remote.get(); }
     static Analytics* analytics() { return s_analytics.get(); }
     static Social* social() { return s_social.get(); }
+    static Notifications* notifications() { return s_notifications.get(); }
 
     // Takes ownership; any of them may be null. Replaces what was installed.
     static void Install(std::unique_ptr<HttpClient> http, std::unique_ptr<RemoteConfig> remote,
                         std::unique_ptr<Analytics> analytics, std::unique_ptr<Social> social);
+    // Local notifications, installed beside the others (null: none).
+    static void InstallNotifications(std::unique_ptr<Notifications> notifications);
     static void Uninstall();  // flushes and drops every service (end of run, between tests)
 
     static void BeginFrame();
@@ -33,4 +37,5 @@ private:
     static std::unique_ptr<RemoteConfig> s_remote;
     static std::unique_ptr<Analytics> s_analytics;
     static std::unique_ptr<Social> s_social;
+    static std::unique_ptr<Notifications> s_notifications;
 };

@@ -34,6 +34,8 @@ std::vector<Prefs::Rule> Quelm_Settings::StoredRules() {
         flag(BLOCK_PATTERNS_KEY),
         flag(REDUCED_MOTION_KEY),
         flag(LARGER_TEXT_KEY),
+        {STARTUP_AGO_SESSION_PREFIX, K::Int, -1, 24, true},
+        flag(REMINDERS_ON_KEY),
     };
 }
 

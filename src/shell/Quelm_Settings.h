@@ -42,6 +42,7 @@ public:
     static constexpr const char* FIRST_TIME_STAMP_KEY = "FIRST_TIME_STAMP_KEY";            // 64-bit decimal text
     static constexpr const char* LAST_TIME_STAMP_KEY = "LAST_TIME_STAMP_KEY";              // 64-bit decimal text
     static constexpr const char* STARTUP_AGO_SESSION_PREFIX = "startup_ago_session_";      // + index, int, -1
+    static constexpr const char* REMINDERS_ON_KEY = "reminders_on";                        // int, 1 = on (default)
 
     // Written on read.
     static int GetBest();

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/NotificationService.h"
 #include "platform/sdk/RemoteConfigService.h"
 #include "platform/sdk/SocialService.h"
 
@@ -36,4 +37,5 @@ void InstallSdkServices(const SdkConfig& config) {
     auto analytics = std::make_unique<AnalyticsService>(http.get(), ao);
     auto social = std::make_unique<SocialService>(analytics.get(), config.socialAppId);
     Services::Install(std::move(http), std::move(remote), std::move(analytics), std::move(social));
+    Services::InstallNotifications(std::make_unique<NotificationService>(config.dataDir));
 }
