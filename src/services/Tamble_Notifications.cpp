@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "services/Quelm_FBController.h"
@@ -48,6 +47,9 @@ std::string TextOf(const Json& v) {
 }
 
 Notifications* Platform() { return Services::notifications(); }
+
+// Uniform over [a, b).
+int Draw(int a, int b) { return std::uniform_int_distribution<int>(a, b - 1)(Tamble_Notifications::random); }
 }  // namespace
 
 Tamble_Notifications::Tamble_Notifications() {
@@ -219,7 +221,7 @@ void Tamble_Notifications::SetupNotificationPlayMultipleTime(const NotificationI
         switch (item.notificationTimeType) {
             case NTT::DelayTime: {
                 if (notifyItemInfoList.empty()) return;
-                const NotifyItemInfo& m = notifyItemInfoList[(size_t)Random::Range(0, (int)notifyItemInfoList.size())];
+                const NotifyItemInfo& m = notifyItemInfoList[(size_t)Draw(0, (int)notifyItemInfoList.size())];
                 SendNotification(item.id, m.title, m.content, item.small_icon, item.big_icon, (int64_t)item.delayTime * i,
                                  item.hasSound, item.hasVibrate);
                 break;
@@ -230,8 +232,8 @@ void Tamble_Notifications::SetupNotificationPlayMultipleTime(const NotificationI
                 std::tm day = LocalTm(LocalAt(today, days, 12, 0, 0));  // noon: clear of any clock change
                 int64_t target = 0;
                 if (day.tm_wday == 6 || day.tm_wday == 0) target = LocalAt(today, days, 16, 0, 0);
-                else target = LocalAt(today, days, Random::Range(0, 2) == 0 ? 8 : 20, 30, 0);
-                const NotifyItemInfo& m = notifyItemInfoList[(size_t)Random::Range(0, (int)notifyItemInfoList.size())];
+                else target = LocalAt(today, days, Draw(0, 2) == 0 ? 8 : 20, 30, 0);
+                const NotifyItemInfo& m = notifyItemInfoList[(size_t)Draw(0, (int)notifyItemInfoList.size())];
                 SendNotification(item.id, m.title, m.content, item.small_icon, item.big_icon, target - now, item.hasSound,
                                  item.hasVibrate);
                 break;
@@ -262,7 +264,7 @@ void Tamble_Notifications::SendNotification(int32_t id, const std::string& title
 }
 
 void Tamble_Notifications::ScheduleLocalNotification(const std::string& title, const std::string& content, double delay) {
-    int r = Random::Range(0, 3);
+    int r = Draw(0, 3);
     Notification n;
     n.icon = r == 0 ? Notification::Icon::Bell : r == 1 ? Notification::Icon::Star : Notification::Icon::Crown;
     n.fireTime = Now() + (int64_t)delay;

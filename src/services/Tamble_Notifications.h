@@ -11,6 +11,7 @@
 //              still scheduled.
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,13 @@ public:
     static bool ParseExactDate(const std::string& text, int64_t& midnight);
     static int64_t Now();  // seconds since 1970 (UTC)
     static inline int64_t (*nowClock)() = nullptr;
+    // The reminders' own draws (icon, message, morning or evening). Not the shared generator: how many
+    // draws a run makes depends on the day and hour, and a seeded game must not.
+    static inline std::mt19937 random{0x5eedu};
     static void ResetStatics() {
         s_instance = nullptr;
         nowClock = nullptr;
+        random.seed(0x5eedu);
     }
     NUBRA_STATIC_RESET(ResetStatics)
 

@@ -173,9 +173,12 @@ TEST(ProcessSafety, ASecondCopyOnTheSameDataFolderStaysOut) {
     };
     std::string dir = FolderWithASavedGame("two");
     Child first({"--headless", "--data-dir", dir}, dir + "/first.txt");
-    // Settled: the saved game taken and the first (failed) remote-configuration fetch mirrored.
+    // Settled: the saved game taken, the first (failed) remote-configuration fetch mirrored and the
+    // launch hour recorded by the reminders (10 s in).
     ASSERT_TRUE(Eventually([&] {
-        return SavedGameConsumed(dir) && ReadFile(dir + "/prefs.json").find("\"score_line_1\"") != std::string::npos;
+        const std::string prefs = ReadFile(dir + "/prefs.json");
+        return SavedGameConsumed(dir) && prefs.find("\"score_line_1\"") != std::string::npos &&
+               prefs.find("\"startup_ago_session_0\"") != std::string::npos;
     })) << first.Stderr();
     const std::string before = ReadFile(dir + "/prefs.json");
     struct stat st {};

@@ -172,9 +172,11 @@ TEST_F(Reminders, RepeatedDateRemindersAvoidWeekendMornings) {
     Tamble_Notifications n;
     n.notifications_data = R"({"notifications": [{"title": "Come back", "content": "Pieces are waiting"}]})";
     n.notifyItems = {every};
+    const std::mt19937 game = Random::Generator();
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-        Random::InitState(seed);
+        Tamble_Notifications::random.seed(seed);
         n.Init(true);
+        EXPECT_TRUE(Random::Generator() == game) << "the seeded game's draws must not depend on the reminders";
         std::vector<Notification> s = Scheduled();
         ASSERT_EQ(s.size(), 3u);
         EXPECT_EQ(s[0].fireTime, At(2026, 12, 26, 16, 0));  // Saturday afternoon

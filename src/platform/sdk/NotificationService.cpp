@@ -1,5 +1,7 @@
 #include "platform/sdk/NotificationService.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -120,6 +122,10 @@ void NotificationService::Load() {
     std::string path = FilePath();
     if (path.empty()) return;
     std::error_code ec;
+    // Temporary files of a write that a killed run never finished.
+    const std::string tmpPrefix = std::string(FILE_NAME) + ".tmp";
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(tmpPrefix, 0) == 0) ::unlink(it->path().c_str());
     if (!fs::exists(fs::symlink_status(path, ec))) return;
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
