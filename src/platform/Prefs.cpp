@@ -348,12 +348,14 @@ std::string MoveAside(const std::string& path, std::string& err) {
     return "";
 }
 
-// Temporary files left by a run that was killed while writing (they were never renamed).
+// Temporary files left by a run that was killed while writing (they were never renamed): the store's
+// own, and those of the other JSON files of the folder written through WriteFileAtomic.
 void RemoveLeftovers(const std::string& dir) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.rfind("prefs.json.tmp", 0) == 0 || name.rfind("prefs.json.bak.tmp", 0) == 0)
+        if (name.rfind("prefs.json.tmp", 0) == 0 || name.rfind("prefs.json.bak.tmp", 0) == 0 ||
+            name.find(".json.tmp-") != std::string::npos)
             ::unlink(it->path().c_str());  // a link is removed itself, never its target
     }
 }

@@ -286,7 +286,7 @@ TEST(Prefs, APlantedLinkUnderATemporaryNameIsNeverFollowed) {
     std::string dir = FreshDir("planted");
     std::string victim = FreshDir("victim") + "/victim.txt";
     WriteFile(victim, "precious");
-    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-1", "prefs.json.bak.tmp"})
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-1", "prefs.json.bak.tmp", "notifications.json.tmp-1-2-ab"})
         fs::create_symlink(victim, dir + "/" + name);
     WriteFile(dir + "/prefs.json", "{\"best\": 9}");
     Prefs::Open(dir);
@@ -295,6 +295,7 @@ TEST(Prefs, APlantedLinkUnderATemporaryNameIsNeverFollowed) {
     EXPECT_EQ(ReadFile(victim), "precious");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/prefs.json")));
     EXPECT_EQ(CountTemps(dir), 0);  // the planted names were removed as leftovers, their target kept
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/notifications.json.tmp-1-2-ab")));  // another file's, too
     Prefs::Open(dir);
     EXPECT_EQ(Prefs::GetInt("best"), 10);
 }

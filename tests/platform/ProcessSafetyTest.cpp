@@ -271,13 +271,17 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
                                      std::to_string(now));
                 best = std::max(best, now);
                 int temps = 0;
+                std::string names;
                 for (auto& e : fs::directory_iterator(dir)) {
                     std::string name = e.path().filename().string();
                     if (name.find(".corrupt-") != std::string::npos) fail("kill " + std::to_string(i) + ": " + name);
-                    temps += name.find(".tmp") != std::string::npos;
+                    if (name.find(".tmp") != std::string::npos) {
+                        ++temps;
+                        names += " " + name;
+                    }
                 }
                 // One write may have been in flight; the next start removes it.
-                if (temps > 1) fail("kill " + std::to_string(i) + ": " + std::to_string(temps) + " temporary files");
+                if (temps > 1) fail("kill " + std::to_string(i) + ": " + std::to_string(temps) + " temporary files:" + names);
             }
             finishedGames[w] = IntOf(ReadPrefs(dir), "POST_SCORE_NUMBER_KEY", 0);
         });
