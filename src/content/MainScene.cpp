@@ -128,7 +128,7 @@ GameObject* MakePraise(Scene& s) {
                                   LayerPraise);
     GameObject* caption = s.CreateObject("Caption", &r->gameObject->transform);
     auto* t = caption->AddComponent<TextMesh>();
-    t->characterSize = 0.62f;
+    t->characterSize = 0.55f;  // "Excellent!" a quarter larger still clears the banner's rounded ends
     t->bold = true;
     t->color = Color::Hex(0x1D2B5E);
     t->sortingOrder = LayerPraise + 1;

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_ScoreCtr.h"
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_Settings.h"
 #include "shell/ShellTestUtil.h"
@@ -135,6 +138,40 @@ TEST(LargeText, NoTextIsClippedOnAnyScreenAtEitherSizeOnPhoneTabletAndTheSmalles
             for (const std::string& c : clipped) ADD_FAILURE() << c;
         }
     }
+}
+
+TEST(LargeText, PraiseOfABigClearFitsItsBanner) {
+    Measurer m;
+    ASSERT_TRUE(m.text.ok());
+    for (int lines : {3, 4, 5})
+        for (bool larger : {false, true}) {
+            TestGame game;
+            Quelm_Settings::SetLargerText(larger);
+            game.Restart();
+            game.backend().Resize(540, 960);
+            game.Step(2);
+            game.backend().keepDrawList = true;
+            Quelm_MainObjControl::Instant()->scoreCtr->ShowText({4, 4}, 100, lines);
+            GameObject* praise = nullptr;
+            ASSERT_TRUE(game.StepUntil([&] { return (praise = game.scene().Find("Praise")) != nullptr; }, 2));
+            game.StepSeconds(0.4f);
+            game.scene().BuildDrawList();
+            const SpriteRenderer* banner = praise->GetComponent<SpriteRenderer>();
+            const Vector2 half = banner->sprite->worldSize() * 0.5f;
+            const Vector2 c = praise->transform.position().xy();
+            const Vector2 lo = game.WorldToScreen(c - half), hi = game.WorldToScreen(c + half);
+            const TextMesh* caption = praise->transform.GetChild(0)->gameObject->GetComponent<TextMesh>();
+            bool seen = false;
+            for (const DrawItem& it : game.scene().drawList().items) {
+                if (it.kind != DrawItem::Kind::Text || it.text.text != caption->text) continue;
+                seen = true;
+                const float w = m.text.Measure(it.text).x;
+                // Clear of the banner's rounded ends: half its height kept free at each end.
+                EXPECT_LE(w, std::fabs(hi.x - lo.x) - std::fabs(hi.y - lo.y) * 0.5f)
+                    << caption->text << (larger ? " larger" : " normal");
+            }
+            EXPECT_TRUE(seen) << "the praise caption \"" << caption->text << "\" is drawn";
+        }
 }
 
 TEST(LargeText, TheSwitchScalesUiTextsAndTheScoreByAQuarter) {
