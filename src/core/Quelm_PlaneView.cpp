@@ -66,7 +66,6 @@ void Quelm_PlaneView::SetPattem(const std::vector<Quelm_BrickCubeUnit*>& piece, 
     pressMoved_ = false;
     pendingPlace_.reset();
     shakeLeft_ = 0;
-    viewScale_ = viewScale;
     liftPoint_ = Vector2{x, y} + Vector2{0, liftHeight};
     selected = select;
     state = State::Drag;
@@ -406,12 +405,11 @@ void Quelm_PlaneView::TapUpdate() {
     const bool mouse = Input::pointerIsMouse();
     if (Input::GetMouseButtonUp()) {
         std::optional<Vec2> anchor = anchorUnderPointer();
-        if (!BoardPlaceUnderPointer()) {
+        if (!anchor) {
             PutBack();  // a tap on the tray or beside the board
             return;
         }
-        bool fits = AcceptableAt(*anchor);
-        if (!fits) {
+        if (!AcceptableAt(*anchor)) {
             pendingPlace_.reset();
             ShowGroundAt(std::nullopt);
             Shake();

@@ -110,7 +110,6 @@ private:
     bool regrab_ = false;        // the press took a piece that was already held
     size_t grabCell_ = 0;        // the cell under the press
     Vector2 liftPoint_;          // centre of a lifted piece
-    float viewScale_ = 1;        // the source slot's cell size
     Vec2 keyAnchor_{4, 4};
     std::optional<Vec2> pendingPlace_;
     float shakeLeft_ = 0;
