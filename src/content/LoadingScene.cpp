@@ -14,6 +14,7 @@
 #include "services/Quelm_SG.h"
 #include "shell/Addresses.h"
 #include "shell/Quelm_Loading.h"
+#include "shell/Quelm_SettingsScript.h"
 
 namespace {
 constexpr Color kSoft = Color::Hex(0xB9C6F5);
@@ -22,6 +23,8 @@ constexpr float kTrackY = -330;
 }  // namespace
 
 void BuildLoadingScene(Scene& s) {
+    // The player's text size holds from the first screen on.
+    Quelm_SettingsScript::ApplyStored();
     GameObject* camGo = s.CreateObject("Main Camera");
     auto* cam = camGo->AddComponent<Camera>();
     cam->backgroundColor = Art::Theme::BackgroundBottom;
@@ -43,7 +46,7 @@ void BuildLoadingScene(Scene& s) {
     }
     Text* title = UI::CreateText(s, "Title", t, "NUBRA", 180);
     title->bold = true;
-    UI::Place(title->gameObject->rect(), {0.5f, 0.5f}, {0, 90}, {900, 220});
+    UI::Place(title->gameObject->rect(), {0.5f, 0.5f}, {0, 90}, {900, 240});
     Text* sub = UI::CreateText(s, "Subtitle", t, "block puzzle", 56, kSoft);
     UI::Place(sub->gameObject->rect(), {0.5f, 0.5f}, {0, -40}, {900, 80});
 
@@ -81,7 +84,7 @@ void BuildLoadingScene(Scene& s) {
     Text* policyText = UI::CreateText(s, "Label", &policy->gameObject->transform, "Privacy Policy", 42, kSoft);
     policyText->gameObject->rect()->Fill();
     Image* underline = UI::CreateImage(s, "Underline", &policy->gameObject->transform, Art::Pixel(), kSoft.WithAlpha(0.6f));
-    UI::Place(underline->gameObject->rect(), {0.5f, 0.5f}, {0, -28}, {300, 3});
+    UI::Place(underline->gameObject->rect(), {0.5f, 0.5f}, {0, -28 * UI::TextScale()}, {300 * UI::TextScale(), 3});
     underline->raycastTarget = false;
     policy->gameObject->AddComponent<Button>()->AddListener([loading] { loading->BtnPolicy(); });
     auto* gate = policy->gameObject->transform.parent()->gameObject->AddComponent<AddressGate>();  // goes with the scene

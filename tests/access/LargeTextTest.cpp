@@ -10,7 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "content/LoadingScene.h"
+#include "content/MainScene.h"
 #include "core/Quelm_NextViewer.h"
+#include "platform/Prefs.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/Graphics.h"
 #include "platform/UI.h"
 #include "platform/sdl/SdlTextRenderer.h"
@@ -36,12 +40,12 @@ struct Measurer {
 };
 
 // Every text of the current picture that does not fit: its box (UI texts), or the window (all texts).
-std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string& where) {
-    game.backend().keepDrawList = true;
-    game.scene().BuildDrawList();
-    const float W = (float)game.backend().width(), H = (float)game.backend().height();
+std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measurer& m, const std::string& where) {
+    backend.keepDrawList = true;
+    scene.BuildDrawList();
+    const float W = (float)backend.width(), H = (float)backend.height();
     std::vector<std::string> out;
-    for (const DrawItem& it : game.scene().drawList().items) {
+    for (const DrawItem& it : scene.drawList().items) {
         if (it.kind != DrawItem::Kind::Text) continue;
         const DrawText& t = it.text;
         const Vector2 size = m.text.Measure(t);
@@ -64,6 +68,40 @@ std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string&
                           std::to_string((int)t.pixelSize) + " px in " + std::to_string((int)t.box.width) + " x " +
                           std::to_string((int)t.box.height) + ")");
     }
+    return out;
+}
+std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string& where) {
+    return Clipped(game.scene(), game.backend(), m, where);
+}
+
+// The loading screen of a launch whose stored switches say larger (or not).
+std::vector<std::string> ClippedWhileLoading(bool larger, int w, int h, Measurer& m, const std::string& tag) {
+    TestGame::Options o;
+    o.start = false;
+    TestGame holder(o);  // a data folder of its own, and statics reset when done
+    TestGame::ResetStatics();
+    Prefs::Open(holder.dataDir());
+    Quelm_Settings::SetLargerText(larger);
+    HeadlessBackend backend(w, h);
+    BindBackend(&backend);
+    RegisterMainScene();
+    std::vector<std::string> out;
+    {
+        Scene scene;
+        scene.Build(BuildLoadingScene);
+        for (int i = 0; i < 30; ++i) {
+            FrameInput in;
+            BackendEvents ev;
+            scene.Step(backend.BeginFrame(in, ev), in);
+        }
+        out = Clipped(scene, backend, m, tag + " loading");
+        int texts = 0;
+        for (const DrawItem& it : scene.drawList().items) texts += it.kind == DrawItem::Kind::Text;
+        EXPECT_GE(texts, 3) << "the loading screen's title, subtitle and progress word were measured";
+    }
+    BindBackend(nullptr);
+    Prefs::Close();
+    TestGame::ResetStatics();
     return out;
 }
 
@@ -135,6 +173,7 @@ TEST(LargeText, NoTextIsClippedOnAnyScreenAtEitherSizeOnPhoneTabletAndTheSmalles
             lesson.StepSeconds(0.5f);
             EXPECT_TRUE(InTutorial());
             for (auto& c : Clipped(lesson, m, tag + " lesson")) clipped.push_back(c);
+            for (auto& c : ClippedWhileLoading(larger, w, h, m, tag)) clipped.push_back(c);
             for (const std::string& c : clipped) ADD_FAILURE() << c;
         }
     }
