@@ -329,7 +329,7 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas, std::vector<PlayCol
     // two short lines, so that larger text still leaves the skip button room.
     GameObject* hintColumn = FullScreen(s, "Column", &blur->transform);
     columns.push_back(hintColumn->AddComponent<PlayColumn>());
-    Text* hint = Label(s, "Hint", &hintColumn->transform, "Drag the piece\nto the glow", 42, kWhite, {0, 0}, {340, 96},
+    Text* hint = Label(s, "Hint", &hintColumn->transform, "Put the piece\non the glow", 42, kWhite, {0, 0}, {340, 96},
                        {560, 130}, true);
     hint->alignment = TextAlign::MiddleLeft;
 

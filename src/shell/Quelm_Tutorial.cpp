@@ -211,7 +211,7 @@ void Quelm_Tutorial::ShowStepHelp() {
 
 void Quelm_Tutorial::StartFinger() {
     if (!FingerMove) return;
-    // The piece came back: the text still says "drag it to the glow", so the glow comes back with the hand.
+    // The piece came back: the text still says "put the piece on the glow", so the glow comes back with the hand.
     ShowStepHelp();
     if (finger) finger->SetActive(true);
     StopRoutine(FingerMove);
