@@ -547,7 +547,8 @@ Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
                                                {St::BlockPatterns, "Block patterns"},
                                                {St::ReducedMotion, "Reduced motion"},
                                                {St::LargerText, "Larger text"},
-                                               {St::Analytics, "Analytics"}};
+                                               {St::Analytics, "Analytics"},
+                                               {St::Reminders, "Reminders"}};
     float y = 400;
     for (auto [setting, label] : rows) {
         std::string name = std::string("Setting") + label;

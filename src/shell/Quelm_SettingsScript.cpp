@@ -6,6 +6,7 @@
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
+#include "services/Tamble_Notifications.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -29,6 +30,7 @@ bool Quelm_SettingsScript::IsOn(Setting setting) {
         case Setting::ReducedMotion: return Quelm_Settings::GetReducedMotion();
         case Setting::LargerText: return Quelm_Settings::GetLargerText();
         case Setting::Analytics: return Quelm_FBController::AnalyticsOn();
+        case Setting::Reminders: return Tamble_Notifications::RemindersOn();
     }
     return false;
 }
@@ -76,6 +78,7 @@ void Quelm_SettingsScript::Toggle(Setting setting) {
             UI::SetTextScale(on ? kLargerTextScale : 1.f);
             break;
         case Setting::Analytics: Quelm_FBController::SetAnalyticsOn(on); break;
+        case Setting::Reminders: Tamble_Notifications::SetRemindersOn(on); break;
     }
     Refresh();
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);

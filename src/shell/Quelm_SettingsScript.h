@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel: the player's switches in one list (sound, block patterns, reduced motion, larger
-// text, analytics), opened from the home and pause panels and drawn over them. Each row is one button
+// text, analytics, reminders), opened from the home and pause panels and drawn over them. Each row is one button
 // and shows its state by the knob's side and an ON/OFF word as well as by colour.
 //   The component sits on an object that stays active; the panel is its child. At creation it applies
 //   the stored display switches, before the colour set prepares its grey levels.
@@ -16,7 +16,7 @@ class SwitchLook;
 
 class Quelm_SettingsScript : public Component {
 public:
-    enum class Setting { Sound, BlockPatterns, ReducedMotion, LargerText, Analytics };
+    enum class Setting { Sound, BlockPatterns, ReducedMotion, LargerText, Analytics, Reminders };
 
     CanvasGroup* group = nullptr;                          // scene: the panel's group
     std::vector<std::pair<Setting, SwitchLook*>> rows;     // scene

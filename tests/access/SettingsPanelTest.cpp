@@ -12,6 +12,7 @@
 #include "platform/UI.h"
 #include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
+#include "services/Tamble_Notifications.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_Settings.h"
 #include "shell/Quelm_SettingsScript.h"
@@ -46,6 +47,7 @@ const RowCase kRows[] = {
     {"SettingReducedmotion", Setting::ReducedMotion, Quelm_Settings::REDUCED_MOTION_KEY},
     {"SettingLargertext", Setting::LargerText, Quelm_Settings::LARGER_TEXT_KEY},
     {"SettingAnalytics", Setting::Analytics, nullptr},
+    {"SettingReminders", Setting::Reminders, Quelm_Settings::REMINDERS_ON_KEY},
 };
 }  // namespace
 
@@ -73,6 +75,7 @@ TEST(SettingsPanel, EveryRowFlipsItsStoredSwitchAndShowsItByKnobAndWord) {
     EXPECT_TRUE(Art::BlockMarks());
     EXPECT_FLOAT_EQ(UI::TextScale(), Quelm_SettingsScript::kLargerTextScale);
     EXPECT_FALSE(Quelm_FBController::AnalyticsOn());
+    EXPECT_FALSE(Tamble_Notifications::RemindersOn());
 
     // Closing shows the pause panel's own switches in the new state.
     Tap(game, "Done");
