@@ -8,26 +8,11 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/TextLines.h"
 #include "platform/sdl/FontFinder.h"
 
 namespace {
-// Larger runs are drawn scaled up from this size: a huge glyph texture per frame of a scale tween
-// would cost more than the blur is worth.
-constexpr int kMaxRenderSize = 256;
-
 Uint8 ToByte(float v) { return (Uint8)std::lround(std::clamp(v, 0.f, 1.f) * 255.f); }
-
-std::vector<std::string> SplitLines(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t nl = s.find('\n', start);
-        if (nl == std::string::npos) { out.push_back(s.substr(start)); break; }
-        out.push_back(s.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return out;
-}
 }  // namespace
 
 SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -88,12 +73,7 @@ TTF_Font* SdlTextRenderer::Font(int size, bool bold) {
 }
 
 const SdlTextRenderer::Line* SdlTextRenderer::GetLine(const std::string& text, int size, bool bold) {
-    std::string key;
-    key.reserve(text.size() + 8);
-    key += std::to_string(size);
-    key += bold ? 'b' : 'r';
-    key += '|';
-    key += text;
+    std::string key = TextLines::Key(text, size, bold);
     auto it = lines_.find(key);
     if (it != lines_.end()) {
         lineLru_.splice(lineLru_.begin(), lineLru_, it->second.lru);
@@ -131,12 +111,11 @@ const SdlTextRenderer::Line* SdlTextRenderer::GetLine(const std::string& text, i
 
 Vector2 SdlTextRenderer::Measure(const DrawText& t) {
     if (t.text.empty() || t.pixelSize <= 0.5f) return {0, 0};
-    const int size = std::clamp((int)std::lround(t.pixelSize), 1, kMaxRenderSize);
-    const float scale = t.pixelSize / (float)size;
+    const auto [size, scale] = TextLines::RenderSizeOf(t.pixelSize);
     TTF_Font* font = Font(size, t.bold);
     if (!font) return {0, 0};
     float w = 0, h = 0;
-    for (const std::string& line : SplitLines(t.text)) {
+    for (const std::string& line : TextLines::Split(t.text)) {
         int lw = 0, lh = 0;
         if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &lw, &lh) != 0) lw = 0;
         w = std::max(w, lw * scale);
@@ -147,43 +126,34 @@ Vector2 SdlTextRenderer::Measure(const DrawText& t) {
 
 void SdlTextRenderer::Draw(const DrawText& t) {
     if (t.text.empty() || t.color.a <= 0 || t.pixelSize <= 0.5f) return;
-    int size = std::clamp((int)std::lround(t.pixelSize), 1, kMaxRenderSize);
-    float scale = t.pixelSize / (float)size;  // 1 except beyond kMaxRenderSize
+    const auto [size, scale] = TextLines::RenderSizeOf(t.pixelSize);
 
-    std::vector<std::string> lines = SplitLines(t.text);
+    std::vector<std::string> lines = TextLines::Split(t.text);
     std::vector<const Line*> made;
+    std::vector<Vector2> sizes;
     made.reserve(lines.size());
-    float totalH = 0;
+    sizes.reserve(lines.size());
     for (auto& s : lines) {
         const Line* l = GetLine(s, size, t.bold);
         if (!l) return;
         made.push_back(l);
-        totalH += l->h * scale;
+        sizes.push_back({l->w * scale, l->h * scale});
     }
-
-    int col = (int)t.align % 3;  // 0 left, 1 centre, 2 right
-    int row = (int)t.align / 3;  // 0 upper, 1 middle, 2 lower
-    float y = t.box.y;
-    if (row == 1) y += (t.box.height - totalH) * 0.5f;
-    if (row == 2) y += t.box.height - totalH;
+    const std::vector<Rect> at = TextLines::Place(t, sizes);
     SDL_FPoint centre{t.box.x + t.box.width * 0.5f, t.box.y + t.box.height * 0.5f};
 
-    for (const Line* l : made) {
-        float w = l->w * scale, h = l->h * scale;
-        if (l->tex) {
-            float x = t.box.x;
-            if (col == 1) x += (t.box.width - w) * 0.5f;
-            if (col == 2) x += t.box.width - w;
-            SDL_FRect dst{x, y, w, h};
-            SDL_SetTextureColorMod(l->tex, ToByte(t.color.r), ToByte(t.color.g), ToByte(t.color.b));
-            SDL_SetTextureAlphaMod(l->tex, ToByte(t.color.a));
-            if (t.rotation == 0) {
-                SDL_RenderCopyF(renderer_, l->tex, nullptr, &dst);
-            } else {
-                SDL_FPoint pivot{centre.x - x, centre.y - y};  // relative to the line's rectangle
-                SDL_RenderCopyExF(renderer_, l->tex, nullptr, &dst, t.rotation, &pivot, SDL_FLIP_NONE);
-            }
+    for (size_t i = 0; i < made.size(); ++i) {
+        SDL_Texture* tex = made[i]->tex;
+        if (!tex) continue;  // an empty line only takes its height
+        const Rect& r = at[i];
+        SDL_FRect dst{r.x, r.y, r.width, r.height};
+        SDL_SetTextureColorMod(tex, ToByte(t.color.r), ToByte(t.color.g), ToByte(t.color.b));
+        SDL_SetTextureAlphaMod(tex, ToByte(t.color.a));
+        if (t.rotation == 0) {
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        } else {
+            SDL_FPoint pivot{centre.x - r.x, centre.y - r.y};  // relative to the line's rectangle
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, t.rotation, &pivot, SDL_FLIP_NONE);
         }
-        y += h;
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/TextLines.h"
 #include "platform/Time.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebStorage.h"
@@ -37,7 +38,6 @@ void nubra_leave_page();
 
 namespace {
 constexpr double kMaxFrameTime = 0.1;     // a stall must not make the game jump
-constexpr int kMaxTextSize = 256;         // larger runs are drawn scaled up from this size
 constexpr double kMouseAfterTouch = 800;  // ms: mouse events a touch screen makes up are ignored
 constexpr long kEvictEvery = 600;         // frames between sweeps of GPU state not drawn lately
 constexpr long kTextureIdle = 1200, kLineIdle = 300;
@@ -52,21 +52,6 @@ double s_canvasLeft = 0, s_canvasTop = 0;
 double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 uint8_t ToByte(float v) { return (uint8_t)std::lround(std::clamp(v, 0.f, 1.f) * 255.f); }
-
-std::vector<std::string> SplitLines(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t nl = s.find('\n', start);
-        if (nl == std::string::npos) {
-            out.push_back(s.substr(start));
-            break;
-        }
-        out.push_back(s.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return out;
-}
 
 // One finger is the pointer; a second one wins nothing. Returning true keeps the browser from making
 // mouse events, scrolling or zooming out of the touch.
@@ -380,12 +365,7 @@ void WebBackend::Evict() {
 // ---- Text: lines rendered white by the page's canvas 2D and kept as textures; the run's colour is the
 // quads' vertex colour, so a fading text costs no new rendering.
 const WebBackend::TextLine* WebBackend::Line(const std::string& text, int size, bool bold) {
-    std::string key;
-    key.reserve(text.size() + 8);
-    key += std::to_string(size);
-    key += bold ? 'b' : 'r';
-    key += '|';
-    key += text;
+    std::string key = TextLines::Key(text, size, bold);
     auto it = lines_.find(key);
     if (it != lines_.end()) {
         it->second.lastUsed = frame_;
@@ -407,43 +387,34 @@ const WebBackend::TextLine* WebBackend::Line(const std::string& text, int size, 
 
 void WebBackend::AddText(const DrawText& t, float grey) {
     if (t.text.empty() || t.color.a <= 0 || t.pixelSize <= 0.5f) return;
-    int size = std::clamp((int)std::lround(t.pixelSize), 1, kMaxTextSize);
-    float scale = t.pixelSize / (float)size;
-    std::vector<std::string> lines = SplitLines(t.text);
+    const auto [size, scale] = TextLines::RenderSizeOf(t.pixelSize);
+    std::vector<std::string> lines = TextLines::Split(t.text);
     std::vector<const TextLine*> made;
+    std::vector<Vector2> sizes;
     made.reserve(lines.size());
-    float totalH = 0;
+    sizes.reserve(lines.size());
     for (auto& s : lines) {
         const TextLine* l = Line(s, size, t.bold);
         made.push_back(l);
-        totalH += l->h * scale;
+        sizes.push_back({l->w * scale, l->h * scale});
     }
-    int col = (int)t.align % 3;  // 0 left, 1 centre, 2 right
-    int row = (int)t.align / 3;  // 0 upper, 1 middle, 2 lower
-    float y = t.box.y;
-    if (row == 1) y += (t.box.height - totalH) * 0.5f;
-    if (row == 2) y += t.box.height - totalH;
+    const std::vector<Rect> at = TextLines::Place(t, sizes);
     const Vector2 centre{t.box.x + t.box.width * 0.5f, t.box.y + t.box.height * 0.5f};
     const float rad = t.rotation * 3.14159265f / 180.f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const Color color[4] = {t.color, t.color, t.color, t.color};
-    for (const TextLine* l : made) {
-        float w = l->w * scale, h = l->h * scale;
-        if (l->id) {
-            float x = t.box.x;
-            if (col == 1) x += (t.box.width - w) * 0.5f;
-            if (col == 2) x += t.box.width - w;
-            Vector2 c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-            if (t.rotation != 0) {
-                // Clockwise on screen (y down), as the desktop backend turns text.
-                for (auto& p : c) {
-                    float dx = p.x - centre.x, dy = p.y - centre.y;
-                    p = {centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs};
-                }
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (!made[i]->id) continue;  // an empty line only takes its height
+        const Rect& r = at[i];
+        Vector2 c[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        if (t.rotation != 0) {
+            // Clockwise on screen (y down), as the desktop backend turns text.
+            for (auto& p : c) {
+                float dx = p.x - centre.x, dy = p.y - centre.y;
+                p = {centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs};
             }
-            AddQuad(l->id, grey, c, uv, color);
         }
-        y += h;
+        AddQuad(made[i]->id, grey, c, uv, color);
     }
 }
