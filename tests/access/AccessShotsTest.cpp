@@ -9,30 +9,12 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
 #include "presentation/Quelm_ColorControl.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 #include "platform/Graphics.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_Settings.h"
 
 namespace {
-const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
-
-void Shot(TestGame& game, const std::string& name) {
-    game.scene().BuildDrawList();
-    SdlBackend::Config cfg;
-    cfg.width = game.backend().width();
-    cfg.height = game.backend().height();
-    cfg.offscreen = true;
-    cfg.audio = false;
-    SdlBackend sdl(cfg);
-    ASSERT_TRUE(sdl.ok());
-    FrameInput in;
-    BackendEvents ev;
-    sdl.BeginFrame(in, ev);
-    sdl.Present(game.scene().drawList());
-    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
-}
-
 const std::pair<int, int> kShotSizes[] = {{540, 960}, {720, 960}};
 std::string SizeName(std::pair<int, int> s) { return std::to_string(s.first) + "x" + std::to_string(s.second); }
 }  // namespace

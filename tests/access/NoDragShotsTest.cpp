@@ -9,27 +9,9 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 
 namespace {
-const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
-
-void Shot(TestGame& game, const std::string& name) {
-    game.scene().BuildDrawList();
-    SdlBackend::Config cfg;
-    cfg.width = game.backend().width();
-    cfg.height = game.backend().height();
-    cfg.offscreen = true;
-    cfg.audio = false;
-    SdlBackend sdl(cfg);
-    ASSERT_TRUE(sdl.ok());
-    FrameInput in;
-    BackendEvents ev;
-    sdl.BeginFrame(in, ev);
-    sdl.Present(game.scene().drawList());
-    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
-}
-
 struct Size {
     int w, h;
     const char* name;

@@ -5,28 +5,10 @@
 #include <cstdlib>
 
 #include "AdsTestUtil.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 #include "services/Quelm_FBController.h"
 
 namespace {
-const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
-
-void Shot(TestGame& game, const std::string& name) {
-    game.scene().BuildDrawList();
-    SdlBackend::Config cfg;
-    cfg.width = game.backend().width();
-    cfg.height = game.backend().height();
-    cfg.offscreen = true;
-    cfg.audio = false;
-    SdlBackend sdl(cfg);
-    ASSERT_TRUE(sdl.ok());
-    FrameInput in;
-    BackendEvents ev;
-    sdl.BeginFrame(in, ev);
-    sdl.Present(game.scene().drawList());
-    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
-}
-
 // A game at this size with the banner for it on screen.
 void WithBanner(AdsGame& g, int w, int h) {
     g->backend().Resize(w, h);

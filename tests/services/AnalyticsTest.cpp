@@ -15,7 +15,6 @@
 #include "platform/Prefs.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/SocialService.h"
-#include "platform/sdl/SdlBackend.h"
 #include "services/Quelm_FacebookHandler.h"
 #include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
@@ -25,6 +24,7 @@
 #include "shell/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Shots.h"
 
 using namespace ServicesTest;
 using FB = Quelm_FBController;
@@ -423,31 +423,16 @@ TEST(AnalyticsUpload, EveryEventArrivesOnceAcrossAKilledRun) {
 }
 
 TEST(LookShots, PausePanelWithTheAnalyticsSwitch) {
-    const char* shots = std::getenv("NUBRA_SHOTS");
-    if (!shots) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
     TestGame game;
     game.backend().Resize(540, 960);
     game.Step(2);
     Tap(game, "PauseButton");
     game.StepSeconds(0.6f);
-    auto shot = [&](const std::string& name) {
-        game.scene().BuildDrawList();
-        SdlBackend::Config cfg;
-        cfg.width = 540;
-        cfg.height = 960;
-        cfg.offscreen = true;
-        cfg.audio = false;
-        SdlBackend sdl(cfg);
-        FrameInput in;
-        BackendEvents ev;
-        sdl.BeginFrame(in, ev);
-        sdl.Present(game.scene().drawList());
-        EXPECT_TRUE(sdl.SaveScreenshot(std::string(shots) + "/" + name + ".png"));
-    };
-    shot("pause-analytics-on");
+    Shot(game, "pause-analytics-on");
     Tap(game, "Analytics");
     game.Step(2);
-    shot("pause-analytics-off");
+    Shot(game, "pause-analytics-off");
 }
 
 // The social SDK's start fails without an app id: one line each from the SDK and the handler, no report.

@@ -8,30 +8,12 @@
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_Settings.h"
 
 namespace {
-const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
-
-void Shot(TestGame& game, const std::string& name) {
-    game.scene().BuildDrawList();
-    SdlBackend::Config cfg;
-    cfg.width = game.backend().width();
-    cfg.height = game.backend().height();
-    cfg.offscreen = true;
-    cfg.audio = false;
-    SdlBackend sdl(cfg);
-    ASSERT_TRUE(sdl.ok());
-    FrameInput in;
-    BackendEvents ev;
-    sdl.BeginFrame(in, ev);
-    sdl.Present(game.scene().drawList());
-    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
-}
-
 TestGame::Options FirstLaunch() {
     TestGame::Options o;
     o.timePlay = std::nullopt;
