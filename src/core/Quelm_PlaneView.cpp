@@ -150,11 +150,14 @@ Routine Quelm_PlaneView::ScaleUpBlock() {
     isScaling = true;
     float t = 0;
     const Vector2 from = nextViewerCtr->listView[(size_t)selected]->transform()->position().xy();
+    // Reduced motion: the piece is at once full size under the finger; the grow's time is kept.
+    const bool still = Motion::Reduced();
     while (t < duration && !listBlock.empty()) {
         t += Time::deltaTime();
-        float s = Mathf::Lerp(scaleSmall, scale, t / duration);
+        const float f = still ? 1.f : t / duration;
+        float s = Mathf::Lerp(scaleSmall, scale, f);
         ScaleBlock(s);
-        Vector2 p = Mathf::Lerp(from, GetFixedMousePos(), t / duration);
+        Vector2 p = Mathf::Lerp(from, GetFixedMousePos(), f);
         SetBlockPos(p.x, p.y, 0, s);
         co_await NextFrame();
     }
@@ -168,11 +171,13 @@ Routine Quelm_PlaneView::ScaleDownBlock() {
     float t = 0;
     const Vector2 to = nextViewerCtr->listView[(size_t)selected]->transform()->position().xy();
     const float T = duration * 0.5f;
+    const bool still = Motion::Reduced();  // back in its slot at once
     while (t < T && !listBlock.empty()) {
         t += Time::deltaTime();
-        float s = Mathf::Lerp(scale, scaleSmall, t / T);
+        const float f = still ? 1.f : t / T;
+        float s = Mathf::Lerp(scale, scaleSmall, f);
         ScaleBlock(s);
-        Vector2 p = Mathf::Lerp(GetFixedMousePos(), to, t / T);
+        Vector2 p = Mathf::Lerp(GetFixedMousePos(), to, f);
         SetBlockPos(p.x, p.y, 0, s);
         co_await NextFrame();
     }

@@ -12,6 +12,7 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PattemCreater.h"
+#include "core/Quelm_PlaneView.h"
 #include "platform/Graphics.h"
 #include "platform/Time.h"
 #include "presentation/Quelm_CupShaker.h"
@@ -178,7 +179,21 @@ float WatchLessonHand(TestGame& game) {
     return places.size() > 3 ? (float)(places.size() - 3) : 0.f;
 }
 
+float WatchLift(TestGame& game) {
+    game.SetTray(Types::L1, std::nullopt, std::nullopt);
+    game.PressAt(game.slot(0)->normalPos);
+    float worst = 0;
+    for (int f = 0; f < 12; ++f) {
+        for (Quelm_BrickCubeUnit* cell : game.drag()->listBlock)
+            worst = std::max(worst, std::fabs(cell->transform()->localScale.x - game.drag()->scale));
+        game.Step();
+    }
+    game.Release();
+    return worst;
+}
+
 const Probe kProbes[] = {
+    {"lifted piece", WatchLift},
     {"lesson hand", WatchLessonHand},
     {"cleared cells", WatchRow},   {"dropped cell", WatchDrop}, {"points of a clear", WatchPoints},
     {"tray deal", WatchDeal},      {"trophy cup", WatchCup},    {"pressed button", WatchButton},
