@@ -10,10 +10,12 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
+#include "presentation/Quelm_ColorControl.h"
 #include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
 #include "services/Tamble_Notifications.h"
 #include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_Settings.h"
 #include "shell/Quelm_SettingsScript.h"
 #include "shell/ShellTestUtil.h"
@@ -105,6 +107,25 @@ TEST(SettingsPanel, OpensFromHomeAndTheBackKeyClosesItBeforeAnythingElse) {
     EXPECT_FALSE(Panel()->IsShown());
     EXPECT_EQ(State(), St::Home) << "back on home quits; with the settings open it only closed them";
     EXPECT_FALSE(game.backend().pendingInput());
+}
+
+TEST(SettingsPanel, BlockPatternsMarkTheGreyedCopiesOfTheGameOverBoardToo) {
+    TestGame game;
+    Quelm_ColorControl* colours = Quelm_MainObjControl::Instant()->colorControl;
+    auto greyMatchesColour = [&](int id) {
+        // Level 0 of the grey copies is an exact copy of the colour.
+        return colours->GetSprite(id, 0)->texture->pixels == colours->GetSpriteData(id).sprite->texture->pixels;
+    };
+    const std::vector<Color32> plainGrey = colours->GetSprite(2, 0.9f)->texture->pixels;
+    OpenFromPause(game);
+    Tap(game, "SettingBlockpatterns");
+    ASSERT_TRUE(Art::BlockMarks());
+    for (int id = 0; id < (int)colours->sprites.size(); ++id) EXPECT_TRUE(greyMatchesColour(id)) << id;
+    EXPECT_NE(colours->GetSprite(2, 0.9f)->texture->pixels, plainGrey) << "the greyest copy carries the mark";
+    game.StepSeconds(0.2f);  // the row's press pulse is over
+    Tap(game, "SettingBlockpatterns");
+    ASSERT_FALSE(Art::BlockMarks());
+    EXPECT_EQ(colours->GetSprite(2, 0.9f)->texture->pixels, plainGrey);
 }
 
 TEST(SettingsPanel, StoredSwitchesAreAppliedAtTheNextStart) {
