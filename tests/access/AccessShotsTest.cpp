@@ -106,3 +106,22 @@ TEST(AccessShots, LargerTextInPlayAtGameOverAndInTheLesson) {
         Shot(game, "larger-lesson-" + SizeName(size));
     }
 }
+
+TEST(AccessShots, GreyedBoardWithBlockPatterns) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    Quelm_Settings::SetBlockPatterns(true);
+    game.Restart();
+    game.backend().Resize(540, 960);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 9; ++i) rows.push_back(i % 2 == 0 ? "#.#.#.#.#" : ".#.#.#.#.");
+    game.SetBoard(rows);
+    int k = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            if (Quelm_BrickCubeUnit* cell = game.grid()->Cell(r, c)) cell->SetSprite(game.grid()->colorCtr->GetSpriteData(k++ % 8));
+    game.SetTray(Types::O0, Types::O1, Types::I1);
+    game.DragSlotTo(0, 0, 1);
+    game.StepSeconds(0.8f);
+    Shot(game, "greyed-patterns-540x960");
+}
