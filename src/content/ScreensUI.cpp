@@ -678,7 +678,8 @@ void BuildSaveWarning(Scene& s, Transform* canvas, std::vector<PlayColumn*>& col
     Img(s, "Rim", &cardGo->transform, Rounded(size + Vector2{8, 8}, 48, kGold, kGold), kWhite, kCentre, {0, 0},
         size + Vector2{8, 8});
     Img(s, "Face", &cardGo->transform, Rounded(size, 44, kCard.top, kCard.bottom), kWhite, kCentre, {0, 0}, size);
-    Text* text = Label(s, "Text", &cardGo->transform, "", 40, kWhite, kCentre, {0, 0}, size - Vector2{40, 20}, true);
+    // 36: the longest reasons (a full disk) still fit a line when the text is a quarter larger.
+    Text* text = Label(s, "Text", &cardGo->transform, "", 36, kWhite, kCentre, {0, 0}, size - Vector2{40, 20}, true);
     auto* warning = holder->AddComponent<SaveWarning>();
     warning->card = group;
     warning->text = text;

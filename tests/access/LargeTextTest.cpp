@@ -5,7 +5,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -25,6 +31,7 @@
 #include "shell/Quelm_ScoreCtr.h"
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_Settings.h"
+#include "shell/SaveWarning.h"
 #include "shell/ShellTestUtil.h"
 
 namespace {
@@ -211,6 +218,38 @@ TEST(LargeText, PraiseOfABigClearFitsItsBanner) {
             }
             EXPECT_TRUE(seen) << "the praise caption \"" << caption->text << "\" is drawn";
         }
+}
+
+// The notice that progress cannot be saved, with the longest reason the system gives for a full disk.
+TEST(LargeText, TheCannotSaveNoticeFitsItsCard) {
+    Measurer m;
+    ASSERT_TRUE(m.text.ok());
+    namespace fs = std::filesystem;
+    for (bool larger : {false, true}) {
+        const std::string parent = (fs::temp_directory_path() / ("nubra-notice-" + std::to_string(::getpid()))).string();
+        fs::remove_all(parent);
+        TestGame::Options o;
+        o.dataDir = parent + "/data";
+        TestGame game(o);
+        Quelm_Settings::SetLargerText(larger);
+        game.Restart();
+        game.backend().Resize(540, 960);
+        // The data folder becomes a file: the next save fails and the notice shows.
+        fs::rename(o.dataDir, parent + "/moved");
+        std::ofstream(o.dataDir) << "a file where the folder was";
+        game.hud()->UpScoreTxt(5);
+        ASSERT_TRUE(game.StepUntil([&] { return Shown(game, "SaveWarning"); }, 3));
+        game.scene().Find("SaveWarningHolder")->GetComponent<SaveWarning>()->text->text =
+            SaveWarning::Message(std::strerror(ENOSPC));
+        game.StepSeconds(0.5f);
+        for (const std::string& c : Clipped(game, m, larger ? "larger" : "normal")) ADD_FAILURE() << c;
+        fs::remove(o.dataDir);
+        fs::rename(parent + "/moved", o.dataDir);
+        game.StepUntil([] { return Prefs::SaveProblem().empty(); }, 65);
+        game.Background();
+        game.Restart();
+        fs::remove_all(parent);
+    }
 }
 
 TEST(LargeText, TheSwitchScalesUiTextsAndTheScoreByAQuarter) {
