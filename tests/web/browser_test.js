@@ -424,8 +424,8 @@ async function ads(browser, base) {
   // The banner lifts the board and the tray: somewhere a tray piece fits.
   const before = p ? p.score : 0;
   const unit = PHONE.width / 10, trayY = PHONE.height * 0.743, centreY = PHONE.height * 0.441 + 2.2 * unit;
-  search: for (const sx of [0.5, 0.2, 0.8]) {
-    for (const dy of [0, 1, -1, 3, -3]) {
+  search: for (const sx of [0.5, 0.2, 0.8, 0.35, 0.65]) {
+    for (const dy of [0, 1, -1, 3]) {
       await drag(page, PHONE.width * sx, trayY, PHONE.width * sx, centreY + dy * unit);
       const q = await probe(page);
       if (q && q.score > before) break search;
@@ -475,6 +475,87 @@ async function ads(browser, base) {
   await vctx.close();
 }
 
+// Two tabs of the game: one plays, the other says the game is open elsewhere and does not start. "Play
+// here" moves the game over with its progress, and back again; neither tab loses the other's moves.
+async function tabs(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const one = await ctx.newPage();
+  const w1 = watch(one, 'first tab');
+  await one.setViewport(PHONE);
+  const spots = phoneSpots(PHONE);
+  await one.goto(base, {waitUntil: 'domcontentloaded'});
+  await waitFor(one, 'tabs: the first tab starts', (q) => q.state === INGAME && q.tutorial === 1, 20000);
+  await sleep(1500);
+  await drag(one, spots.tray.x, spots.tray.y, spots.centre.x, spots.centre.y);
+  await tap(one, PHONE.width * 0.83, PHONE.height * 0.96);  // skip the rest of the lesson
+  await waitFor(one, 'tabs: a normal game in the first tab', (q) => q.state === INGAME && q.tutorial === 0, 10000);
+  await sleep(1500);
+  const move = async (page, what) => {
+    const before = (await probe(page)).score;
+    search: for (const sx of [0.5, 0.2, 0.8]) {
+      for (const dy of [0, -3, 3]) {
+        await drag(page, PHONE.width * sx, spots.tray.y, PHONE.width * sx, spots.centre.y + dy * PHONE.width / 10);
+        const q = await probe(page);
+        if (q && q.score > before) break search;
+      }
+    }
+    const p = await probe(page);
+    check(p && p.score > before, what, p && 'score ' + p.score);
+    return p ? p.score : -1;
+  };
+  const first = await move(one, 'tabs: a move in the first tab scores');
+
+  const elsewhere = (page) => page.evaluate(() => {
+    const e = document.getElementById('elsewhere');
+    return getComputedStyle(e).display !== 'none' ? e.textContent : '';
+  });
+  const two = await ctx.newPage();
+  const w2 = watch(two, 'second tab');
+  await two.setViewport(PHONE);
+  await two.goto(base, {waitUntil: 'domcontentloaded'});
+  await sleep(2500);
+  let note = await elsewhere(two);
+  check(note.includes('open in another tab') && note.includes('Play here'), 'tabs: a second tab says the game is open in another tab', note);
+  check((await probe(two)) === null, 'tabs: the second tab does not start the game');
+  await shot(two, 'phone-19-second-tab');
+  check((await probe(one)).state === INGAME && !(await elsewhere(one)), 'tabs: the first tab plays on');
+
+  // "Play here" in the second tab: the first saves and steps aside, the second goes on from its move.
+  await two.bringToFront();
+  await two.tap('#elsewhere button');
+  let p = await waitFor(two, 'tabs: the second tab starts after "Play here"', (q) => q.state === INGAME, 20000);
+  check(p && p.score === first && p.tutorial === 0, 'tabs: the second tab goes on with the first tab\'s game', p && 'score ' + p.score + ', was ' + first);
+  note = await elsewhere(one);
+  check(note.includes('playing in another tab'), 'tabs: the first tab says the game went to another tab', note);
+  await sleep(1500);
+  const second = await move(two, 'tabs: a move in the second tab scores');
+  await sleep(600);
+  await shot(one, 'phone-20-first-tab-stepped-aside');
+
+  // And back: the first tab reloads into the game the second one left.
+  await one.bringToFront();
+  await one.tap('#elsewhere button');
+  await one.waitForNavigation({waitUntil: 'domcontentloaded'}).catch(() => {});
+  p = await waitFor(one, 'tabs: the first tab plays again after "Play here"', (q) => q.state === INGAME, 20000);
+  check(p && p.score === second, 'tabs: the first tab goes on with the second tab\'s move', p && 'score ' + p.score + ', was ' + second);
+  note = await elsewhere(two);
+  check(note.includes('playing in another tab'), 'tabs: then the second tab steps aside', note);
+
+  // A tab that closes lets a waiting one start by itself.
+  const three = await ctx.newPage();
+  const w3 = watch(three, 'third tab');
+  await three.setViewport(PHONE);
+  await three.goto(base, {waitUntil: 'domcontentloaded'});
+  await sleep(1500);
+  check((await elsewhere(three)).includes('open in another tab'), 'tabs: a third tab waits');
+  await one.close();
+  p = await waitFor(three, 'tabs: the waiting tab starts once the playing tab is closed', (q) => q.state === INGAME, 20000);
+  check(p && p.score === second, 'tabs: it goes on with the closed tab\'s game', p && 'score ' + p.score);
+  check(w1.errors.length + w2.errors.length + w3.errors.length === 0, 'tabs: no page errors',
+        w1.errors.concat(w2.errors, w3.errors).join(' | '));
+  await ctx.close();
+}
+
 function downloadSize() {
   let total = 0;
   const parts = [];
@@ -506,6 +587,7 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
       await refusedStorage(browser, base);
     }
     if (wanted('ads')) await ads(browser, base);
+    if (wanted('tabs')) await tabs(browser, base);
     if (wanted('tablet')) await tablet(browser, base);
     if (wanted('autoplay')) await autoplay(browser, base);
   } catch (e) {

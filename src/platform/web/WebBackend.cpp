@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/TextLines.h"
 #include "platform/Time.h"
 #include "platform/web/WebAudioDevice.h"
@@ -125,6 +126,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }
 
 EM_BOOL OnAnimationFrame(double, void* user) {
+    if (!s_backend || !s_backend->running()) return EM_FALSE;
     auto* fn = static_cast<std::function<bool()>*>(user);
     return (*fn)() ? EM_TRUE : EM_FALSE;
 }
@@ -238,6 +240,24 @@ double WebBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     input_.pointerDown = input_.pointerUp = input_.back = false;
     input_.keysDown = 0;
     return std::clamp(dt, 0.0, kMaxFrameTime);
+}
+
+void WebBackend::HandOver(bool save) {
+    if (!running_) return;
+    if (save) {
+        VisibilityChanged(true);  // the game's own pause: it saves, a drag is let go
+        Prefs::Save();
+        SyncStorage();
+    }
+    WebStorage::Stop();
+    KeepAwake(false);
+    running_ = false;
+    Log::Info(save ? "web: the game went to another tab" : "web: another tab took the game; nothing more is stored here");
+}
+
+// The page calls this when another tab of the game asks for it (save 1) or has taken it (save 0).
+extern "C" EMSCRIPTEN_KEEPALIVE void nubra_hand_over(int save) {
+    if (s_backend) s_backend->HandOver(save != 0);
 }
 
 void WebBackend::KeepAwake(bool on) {

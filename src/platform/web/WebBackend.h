@@ -40,6 +40,12 @@ public:
     // no frames and may be closed without another word.
     void RunAnimationFrames(std::function<bool()> frame);
 
+    // Another tab of the game takes over: with save, the game is put to the background (which saves it)
+    // and stored once more; without, the other tab has taken the storage already and nothing more is
+    // written. Either way no frame runs again in this page.
+    void HandOver(bool save);
+    bool running() const { return running_; }
+
     // Holds a screen wake lock while on (asked again when the page comes back).
     void KeepAwake(bool on);
     // Goes back from the page in the browser's history (the game asked to quit); stays when there is

@@ -42,7 +42,7 @@ bool WebStorage::Restore(const std::string& dir) {
 }
 
 void WebStorage::Sync() {
-    if (s_dir.empty()) return;
+    if (s_dir.empty() || s_stopped) return;
     std::set<std::string> present;
     if (DIR* d = opendir(s_dir.c_str())) {
         while (dirent* e = readdir(d)) {

@@ -15,6 +15,8 @@ public:
     // the player once; any refused file is tried again when it next changes.
     static void Sync();
     static bool refused() { return s_refused; }
+    // No more writes for the rest of the page's life: another tab of the game owns the storage now.
+    static void Stop() { s_stopped = true; }
 
 private:
     struct Seen {
@@ -26,4 +28,5 @@ private:
     static inline std::map<std::string, Seen> s_files;
     static inline bool s_refused = false;       // a preferences file was refused
     static inline bool s_refusedOther = false;
+    static inline bool s_stopped = false;
 };
