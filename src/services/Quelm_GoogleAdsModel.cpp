@@ -134,6 +134,8 @@ void Quelm_GoogleAdsModel::DestroyBanner() {
 // ---- Interstitial
 void Quelm_GoogleAdsModel::RequestInterstitial() {
     if (isInterstitialLoaded) return;
+    if (interstitialShown) shownInterstitial = std::move(interstitial);
+    interstitialShown = false;
     interstitial = AdNetworks::mobile().CreateInterstitial(_interstitialId);
     interstitial->onClosed = [this] { Interstitial_OnAdClosed(); };
     interstitial->onFailedToLoad = [this](const std::string& e) { Interstitial_OnAdFailedToLoad(e); };
@@ -146,6 +148,7 @@ void Quelm_GoogleAdsModel::RequestInterstitial() {
 
 void Quelm_GoogleAdsModel::ShowInterstitial() {
     if (!isInterstitialLoaded || !interstitial) return;
+    interstitialShown = true;
     interstitial->Show();
     isInterstitialLoaded = false;
 }

@@ -46,6 +46,10 @@ public:
     std::string _bannerId, _interstitialId, _videorewardId, _nativeAdsId;
     std::unique_ptr<AdBannerView> banner;
     std::unique_ptr<AdInterstitial> interstitial;
+    // The interstitial on screen when a new one was requested: kept until the next request, so that its
+    // close still reaches the game (which stands at time scale 0 until then).
+    std::unique_ptr<AdInterstitial> shownInterstitial;
+    bool interstitialShown = false;  // `interstitial` has been shown
     AdRewardedVideo* rewardBasedVideo = nullptr;  // the network's single rewarded video
 
     AdEvent<> OnAdFailedToLoad, OnInterstitialAdFailedToLoad, OnInterstitialClosed, OnInterstitialOpening;

@@ -79,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(Sound, InterstitialAtGameOver,
                          ::testing::Values(SoundCase{"SoundOn", 1, 1.f}, SoundCase{"SoundOff", 0, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Something asks for the next interstitial while one is on screen (the start of a run does): the one on
+// screen must still close and give the game back its time.
+TEST(InterstitialRequestedWhileOpen, TheOpenOneStillClosesAndTheGameResumes) {
+    AdsGame g;
+    ASSERT_TRUE(g.WaitForInterstitial());
+    Quelm_GoogleAdsModel* model = AdsGame::ads().googleAdsManager->googleAds.get();
+    ASSERT_NE(model, nullptr);
+    model->ShowInterstitial();
+    g->Step(2);
+    ASSERT_EQ(g.stage->fullScreen(), AdStage::Kind::Interstitial);
+    ASSERT_EQ(Time::timeScale, 0.f);
+    model->RequestInterstitial();
+    g->StepSeconds(1.2f);
+    ASSERT_TRUE(g.stage->PressClose());
+    g->Step(2);
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_TRUE(g->StepUntil([] { return Quelm_GoogleAdsModel::isInterstitialLoaded; }, 5))
+        << "the interstitial requested during the show is there for the next moment";
+}
+
 TEST(InterstitialBackKey, TheBackKeyBelongsToTheAdAndClosesItOnceItCanBeClosed) {
     AdsGame g;
     ASSERT_TRUE(g.WaitForInterstitial());

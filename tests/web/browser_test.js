@@ -389,7 +389,8 @@ async function awayAndBack(page) {
   }
 }
 
-// The game's own test ads in the page (?ads=test). A returning player's run opens with an interstitial
+// The game's own test ads in the page (?ads=test). A returning player's run (three games played) opens
+// with an interstitial
 // marked "Test ad"; a tap on its close control does nothing before the control is there, closes it after,
 // and the game plays on under the banner. With video ads allowed by a stored configuration, coming back to
 // the page shows a video that counts down before it can be closed.
@@ -400,10 +401,9 @@ async function ads(browser, base) {
   await page.setViewport(PHONE);
   await recordTexts(page);
   const close = adCloseSpot(PHONE);
+  await page.goto(base + 'manifest.webmanifest');  // the origin, without the game running yet
+  await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3, is_first_startup_app: 1})));
   await page.goto(base + '?ads=test', {waitUntil: 'domcontentloaded'});
-  await waitFor(page, 'ads: the first visit starts', (q) => q.state === INGAME, 20000);
-  await sleep(1000);
-  await page.reload({waitUntil: 'domcontentloaded'});
   let p = await waitFor(page, 'ads: a returning run opens with a test interstitial', (q) => q.ad === 1, 20000);
   if (p && p.ad === 1 && !p.adClose) {
     await page.touchscreen.tap(close.x, close.y);
