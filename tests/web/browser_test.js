@@ -530,10 +530,10 @@ async function tabs(browser, base) {
   await sleep(1500);
   const second = await move(two, 'tabs: a move in the second tab scores');
   await sleep(600);
-  await shot(one, 'phone-20-first-tab-stepped-aside');
 
   // And back: the first tab reloads into the game the second one left.
-  await one.bringToFront();
+  await one.bringToFront();  // a tab in the background draws nothing, not even for a screenshot
+  await shot(one, 'phone-20-first-tab-stepped-aside');
   await one.tap('#elsewhere button');
   await one.waitForNavigation({waitUntil: 'domcontentloaded'}).catch(() => {});
   p = await waitFor(one, 'tabs: the first tab plays again after "Play here"', (q) => q.state === INGAME, 20000);
