@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "content/AppIcon.h"
+#include "content/DemoCatalogue.h"
 #include "content/GalleryScene.h"
 #include "presentation/FPSDisplay.h"
 #include "content/LoadingScene.h"
@@ -57,6 +58,8 @@
 #include "shell/Quelm_MainState.h"
 #else
 #include "platform/sdl/FontFinder.h"
+#include "platform/sdl/JpegCodec.h"
+#include "platform/sdl/PngCodec.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -202,6 +205,47 @@ void LoadSettings() {
 
 // --print-config reads the stored mirrors without taking the data folder or writing to it, so it also
 // runs beside a game that is playing on the same folder.
+// --write-demo-catalogue: the demo catalogue's document and pictures as files, for any local web server.
+int WriteDemoCatalogue(const CommandLine::Options& opt) {
+#ifdef __EMSCRIPTEN__
+    std::fprintf(stderr, "nubra: --write-demo-catalogue is for the desktop build\n");
+    return 2;
+#else
+    namespace fs = std::filesystem;
+    fs::path dir(opt.writeDemoCatalogue);
+    std::error_code ec;
+    fs::create_directories(dir / "img", ec);
+    std::string base = "http://127.0.0.1:" + std::to_string(opt.demoPort);
+    DemoCatalogue::Catalogue c = DemoCatalogue::Build(base);
+    std::string error;
+    for (DemoCatalogue::Picture& p : c.pictures) {
+        std::string path = (dir / p.path.substr(1)).string();
+        const auto* rgba = reinterpret_cast<const uint8_t*>(p.texture.pixels.data());
+        bool ok;
+        if (p.jpeg) {
+            std::vector<uint8_t> bytes;
+            ok = JpegCodec::Encode(p.texture.width, p.texture.height, rgba, 90, bytes, error);
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            ok = ok && out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size()).good();
+        } else {
+            ok = PngCodec::Write(path, p.texture.width, p.texture.height, rgba, error);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "nubra: cannot write %s (%s)\n", path.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    std::ofstream config(dir / "config.json", std::ios::trunc);
+    if (!(config << c.config << "\n")) {
+        std::fprintf(stderr, "nubra: cannot write %s\n", (dir / "config.json").string().c_str());
+        return 1;
+    }
+    std::printf("demo catalogue in %s; serve that folder at %s/ and start the game with --remote-config %s/config.json\n",
+                dir.string().c_str(), base.c_str(), base.c_str());
+    return 0;
+#endif
+}
+
 int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open("");
@@ -379,6 +423,7 @@ int main(int argc, char** argv) {
         std::printf("nubra %s\n", NUBRA_VERSION);
         return 0;
     }
+    if (!opt.writeDemoCatalogue.empty()) return WriteDemoCatalogue(opt);
     if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !opt.printNotifications && !HasDisplay()) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
         return 1;

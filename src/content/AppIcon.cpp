@@ -69,3 +69,40 @@ Texture Art::AppIcon(int size) {
     out.Apply();
     return out;
 }
+
+Texture Art::GamePicture(int w, int h, int variant) {
+    w = std::clamp(w, 16, 1024);
+    h = std::clamp(h, 16, 1024);
+    struct Look { uint32_t top, bottom; int layout[3][3]; };
+    static const Look kLooks[] = {
+        {0x7B4DFF, 0x3A1C9C, {{-1, 3, -1}, {3, 3, 3}, {-1, 3, -1}}},
+        {0x14B8A6, 0x0B5E63, {{1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}}},
+        {0xFF7A45, 0xB2321B, {{4, -1, 4}, {-1, 4, -1}, {4, -1, 4}}},
+        {0x2F80ED, 0x123A8C, {{0, 0, 0}, {0, -1, -1}, {0, -1, -1}}},
+        {0xE84393, 0x7A1450, {{-1, 6, 6}, {6, 6, -1}, {-1, -1, -1}}},
+        {0x27AE60, 0x0E5A30, {{2, -1, -1}, {2, 2, -1}, {2, 2, 2}}},
+    };
+    const Look& look = kLooks[((variant % 6) + 6) % 6];
+    const int side = std::min(w, h);
+    const Sprite* panel = Art::Panel(w, h, (int)std::lround(side * 0.16f), Color::Hex(look.top), Color::Hex(look.bottom));
+    panel->texture->EnsurePainted();
+    Texture out = *panel->texture;
+    out.name = "Art.GamePicture" + std::to_string(variant);
+    // A soft light behind the blocks, then the 3 x 3 arrangement: centred on a square, left of centre
+    // on a wide card.
+    const float block = side * 0.66f / 3.f;
+    const float x0 = w > h * 1.3f ? w * 0.3f - 1.5f * block : (w - 3 * block) / 2, y0 = (h - 3 * block) / 2;
+    Blit(out, *Art::Glow(), x0 - block, y0 - block, 5 * block);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (look.layout[r][c] >= 0) Blit(out, *Art::Block(look.layout[r][c]), x0 + c * block, y0 + r * block, block);
+    if (w > h * 1.3f) {
+        // A wide card carries a row of places on its right half, one of them lit.
+        const float small = h * 0.2f;
+        for (int i = 0; i < 4; ++i)
+            Blit(out, i == 2 ? *Art::Block(look.layout[1][1] >= 0 ? look.layout[1][1] : 0) : *Art::BoardPlace(),
+                 w * 0.55f + i * small * 1.05f, (h - small) / 2, small);
+    }
+    out.Apply();
+    return out;
+}

@@ -353,7 +353,8 @@ GameObject* ListIcon(Scene& s, HorizontalScroll* scroll) {
     UI::Place(go->rect(), kCentre, {0, 0}, {150, 150});
     auto* pic = go->AddComponent<Image>();
     pic->sprite = Rounded({150, 150}, 36, kQuiet.top, kQuiet.bottom);
-    Img(s, "Placeholder", &go->transform, Art::GetIcon(Art::Icon::Play), kSoft.WithAlpha(0.5f), kCentre, {0, 0}, {70, 70});
+    Image* mark = Img(s, "Placeholder", &go->transform, Art::GetIcon(Art::Icon::Play), kSoft.WithAlpha(0.5f), kCentre,
+                      {0, 0}, {70, 70});
     GameObject* badge = Elem(s, "Download", &go->transform, kCentre, {56, 56}, {54, 54});
     Img(s, "Disc", &badge->transform, Art::Circle(54, kWhite), kGreen.bottom, kCentre, {0, 0}, {54, 54});
     Image* arrow = Img(s, "Arrow", &badge->transform, Art::GetIcon(Art::Icon::Play), kWhite, kCentre, {0, -2}, {30, 30});
@@ -362,6 +363,7 @@ GameObject* ListIcon(Scene& s, HorizontalScroll* scroll) {
     auto* item = go->AddComponent<Quelm_ItemListView>();
     item->app_icon = pic;
     item->nameText = name;
+    item->placeholder = mark->gameObject;
     auto* pulse = go->AddComponent<Quelm_EffectIcon>();
     pulse->image = pic;
     pulse->download = badge;
@@ -378,9 +380,14 @@ GameObject* ListIcon(Scene& s, HorizontalScroll* scroll) {
 
 // The strip at the bottom of the game-over screen; the catalogue fills it, and it shows only with icons.
 GameObject* BuildListViewAds(Scene& s, Transform* panel, Transform* canvas, Quelm_LostScript* lost) {
-    GameObject* row = Elem(s, "ListViewAds", panel, {0.5f, 0}, {0, 175}, {1080, 300});
-    Label(s, "Caption", &row->transform, "MORE GAMES", 32, kSoft, {0.5f, 1}, {0, -20}, {600, 44}, true);
-    Image* strip = Img(s, "Strip", &row->transform, Art::Pixel(), kWhite.WithAlpha(0), {0.5f, 0}, {0, 125}, {1080, 250}, true);
+    // A band across the whole width keeps the board's last rows from showing through behind the icons.
+    Image* band = Img(s, "ListViewAds", panel, Art::Gradient(kScrim.WithAlpha(0.55f), kScrim.WithAlpha(0.97f), 64), kWhite,
+                      {0.5f, 0}, {0, 175}, {0, 350});
+    band->gameObject->rect()->anchorMin = {0, 0};
+    band->gameObject->rect()->anchorMax = {1, 0};
+    GameObject* row = Elem(s, "Row", &band->gameObject->transform, {0.5f, 0}, {0, 165}, {1080, 330});
+    Label(s, "Caption", &row->transform, "MORE GAMES", 32, kSoft, {0.5f, 1}, {0, -36}, {600, 44}, true);
+    Image* strip = Img(s, "Strip", &row->transform, Art::Pixel(), kWhite.WithAlpha(0), {0.5f, 0}, {0, 135}, {1080, 250}, true);
     GameObject* content = UI::CreateElement(s, "Content", &strip->gameObject->transform);
     content->rect()->sizeDelta = {0, 250};
     content->rect()->anchoredPosition = {0, 18};
@@ -392,8 +399,8 @@ GameObject* BuildListViewAds(Scene& s, Transform* panel, Transform* canvas, Quel
     list->scroll = scroll;
     list->iconPrefab = [scroll](Scene& sc) { return ListIcon(sc, scroll); };
     lost->listAds = list;
-    row->SetActive(false);
-    return row;
+    band->gameObject->SetActive(false);
+    return band->gameObject;
 }
 
 // ---- Game over

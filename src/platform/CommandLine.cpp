@@ -118,6 +118,12 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
          Flag(&Options::showFps)},
         {"--notifications", nullptr, "print the reminders scheduled in the data folder (with --data-dir, that one's), exit",
          Flag(&Options::printNotifications)},
+        {"--write-demo-catalogue", "DIR",
+         "write a demo catalogue of other games (remote configuration and pictures) into DIR and exit; serve DIR "
+         "on 127.0.0.1 (scripts/demo-catalogue.sh does both)",
+         Text(&Options::writeDemoCatalogue)},
+        {"--demo-port", "PORT", "with --write-demo-catalogue: the port its addresses name (default 8765)",
+         Number(&Options::demoPort, 1L, 65535L)},
     };
     return table;
 }
@@ -154,6 +160,9 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, Options& ou
     }
     if (out.headless && !out.screenshot.empty())
         return "--screenshot renders with SDL and cannot be combined with --headless";
+    for (const auto& a : args)
+        if (out.writeDemoCatalogue.empty() && (a == "--demo-port" || a.rfind("--demo-port=", 0) == 0))
+            return "--demo-port needs --write-demo-catalogue";
     for (const char* name : {"--games", "--time-scale"})
         for (const auto& a : args)
             if (!out.autoplay && (a == name || a.rfind(std::string(name) + "=", 0) == 0))

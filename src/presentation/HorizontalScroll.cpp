@@ -22,23 +22,25 @@ void HorizontalScroll::Awake() {
     content->pivot = {0, 0.5f};
 }
 
+bool HorizontalScroll::Fits() const {
+    return content->sizeDelta.x + 2 * padding <= gameObject->rect()->size().x;
+}
+
 float HorizontalScroll::MinPosition() const {
-    float viewW = gameObject->rect()->size().x, contentW = content->sizeDelta.x;
-    return std::min(0.f, viewW - contentW);
+    if (!content || Fits()) return 0;
+    return gameObject->rect()->size().x - content->sizeDelta.x - 2 * padding;
 }
 
 float HorizontalScroll::position() const {
-    if (!content) return 0;
-    float viewW = gameObject->rect()->size().x, contentW = content->sizeDelta.x;
-    if (contentW <= viewW) return 0;
-    return content->anchoredPosition.x;
+    if (!content || Fits()) return 0;
+    return content->anchoredPosition.x - padding;
 }
 
 void HorizontalScroll::SetPosition(float x) {
     if (!content) return;
     float viewW = gameObject->rect()->size().x, contentW = content->sizeDelta.x;
     // Content that fits is centred and stays put.
-    content->anchoredPosition.x = contentW <= viewW ? (viewW - contentW) / 2 : std::clamp(x, MinPosition(), 0.f);
+    content->anchoredPosition.x = Fits() ? (viewW - contentW) / 2 : std::clamp(x, MinPosition(), 0.f) + padding;
     target_ = content->anchoredPosition.x;
     velocity_ = 0;
     wheeling_ = false;
@@ -68,7 +70,8 @@ void HorizontalScroll::Update() {
     const float px = Input::mousePosition().x;
     float pos = content->anchoredPosition.x;
     const float viewW = r->size().x, contentW = content->sizeDelta.x;
-    const bool fits = contentW <= viewW;
+    const bool fits = Fits();
+    const float lo = MinPosition() + padding, hi = padding;  // bounds of the content's own offset
 
     if (Input::GetMouseButtonDown() && PointerOnStrip()) {
         pressing_ = true;
@@ -102,7 +105,7 @@ void HorizontalScroll::Update() {
     float wheel = Input::mouseWheel();
     if (wheel != 0 && !pressing_ && !fits && PointerOnStrip()) {
         // Wheel up goes back towards the start of the row.
-        target_ = std::clamp((wheeling_ ? target_ : pos) + wheel * wheelStep, MinPosition(), 0.f);
+        target_ = std::clamp((wheeling_ ? target_ : pos) + wheel * wheelStep, lo, hi);
         wheeling_ = true;
         velocity_ = 0;
     }
@@ -111,7 +114,7 @@ void HorizontalScroll::Update() {
         velocity_ = 0;
         wheeling_ = false;
     } else {
-        float clamped = std::clamp(pos, MinPosition(), 0.f);
+        float clamped = std::clamp(pos, lo, hi);
         if (clamped != pos) velocity_ = 0;
         pos = clamped;
     }

@@ -12,19 +12,21 @@ public:
     RectTransform* content = nullptr;  // scene: a direct child; its children are the items
     float wheelStep = 210;             // canvas units per wheel step
     float dragThreshold = 24;          // canvas units a press travels before it is a drag
+    float padding = 24;                // canvas units kept free before the first and after the last item
 
     void Awake() override;
     void Update() override;
 
-    // Content offset from the start (0) towards the end (negative), clamped to what the content allows.
+    // Content offset from the start (0) towards the end (negative, down to MinPosition()).
     float position() const;
     void SetPosition(float x);
+    float MinPosition() const;
     void ResetPosition() { SetPosition(0); }
     // The press in progress, or the last one, moved the content: its release is not a tap on an item.
     bool WasDragged() const;
 
 private:
-    float MinPosition() const;
+    bool Fits() const;
     bool PointerOnStrip() const;
     void Fade();
     bool pressing_ = false;

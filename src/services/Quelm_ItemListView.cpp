@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/ImageDownload.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
@@ -41,7 +42,9 @@ void Quelm_ItemListView::LoadSprite() {
             Log::Warn("list-view picture " + url.substr(0, 200) + ": " + error);
             return;
         }
-        if (app_icon && url == url_image) app_icon->sprite = sprite;
+        if (url != url_image) return;
+        if (app_icon) app_icon->sprite = sprite;
+        if (placeholder) placeholder->SetActive(false);
     });
 }
 

@@ -13,6 +13,7 @@ public:
     std::string app_name, url_image, url_store, type_app;
     Image* app_icon = nullptr;    // template: shows the picture (the template's own until one arrives)
     Text* nameText = nullptr;     // template: the game's name under the icon (may be null)
+    GameObject* placeholder = nullptr;  // template: drawn over the template's picture, hidden once one arrives
     float fadeDuration = 0.6f;    // EffectIcon: one pass of the fade pulse
     ~Quelm_ItemListView() override { *alive_ = false; }
 

@@ -244,7 +244,8 @@ TEST_F(ListViewAds, DragAndWheelScrollTheStripAndOnlyATapOpensTheStore) {
     game->ReleaseAtScreen({mid.x - 4000 * scale, mid.y});
     game->StepSeconds(1);
     const float viewW = strip->rect()->size().x;
-    EXPECT_FLOAT_EQ(scroll->position(), viewW - ContentWidth());
+    EXPECT_FLOAT_EQ(scroll->position(), viewW - ContentWidth() - 2 * scroll->padding);
+    EXPECT_FLOAT_EQ(scroll->position(), scroll->MinPosition());
 
     // The wheel goes back towards the start, one icon per step, and stops there.
     float end = scroll->position();
@@ -260,7 +261,7 @@ TEST_F(ListViewAds, DragAndWheelScrollTheStripAndOnlyATapOpensTheStore) {
     for (auto* i : list->listViewAds) {
         auto* g = i->GetComponent<CanvasGroup>();
         ASSERT_TRUE(g);
-        float x = i->gameObject->rect()->anchoredPosition.x;
+        float x = i->gameObject->rect()->anchoredPosition.x + scroll->padding;
         if (x > viewW + 100) {
             EXPECT_EQ(g->alpha, 0) << i->app_name;
         }

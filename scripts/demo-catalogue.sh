@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Serves the demo catalogue of other games on this machine only (PORT from the environment, default
+# 8765), for a person to see the cross-promotion pop-up and the game-over row with real pictures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port="${PORT:-8765}"
+[ -x build/nubra ] || { cmake -S . -B build -DNUBRA_TESTS=OFF -DNUBRA_BENCH=OFF >/dev/null && cmake --build build --target nubra -j3; }
+dir=build/demo-catalogue
+rm -rf "$dir"
+build/nubra --write-demo-catalogue "$dir" --demo-port "$port"
+cat <<MSG
+In another terminal, start the game twice (the very first launch never shows the pop-up):
+  build/nubra --data-dir /tmp/nubra-demo --remote-config http://127.0.0.1:$port/config.json
+The pop-up comes 6 s after the start; the row of other games is on the game-over screen.
+Ctrl+C stops the server.
+MSG
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir"

@@ -1,0 +1,141 @@
+// The demo catalogue served from 127.0.0.1 and named by remote configuration, as a person runs it: a
+// return to the game shows the pop-up with its pictures, game over the row with its icons; without a
+// catalogue nothing of cross-promotion shows. With NUBRA_SHOTS set, pictures of both at two sizes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ServicesTestUtil.h"
+#include "support/DemoCatalogueServer.h"
+#include "platform/ImageDecoder.h"
+#include "platform/UI.h"
+#include "platform/sdl/JpegCodec.h"
+#include "platform/sdl/SdlBackend.h"
+#include "presentation/HorizontalScroll.h"
+#include "services/Quelm_FBController.h"
+#include "services/Quelm_ItemListView.h"
+#include "services/Quelm_ListViewAds.h"
+#include "services/Quelm_SmartMoreAppHandler.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainState.h"
+
+namespace {
+using FB = Quelm_FBController;
+using Handler = Quelm_SmartMoreAppHandler;
+
+const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
+
+void Shot(TestGame& game, const std::string& name) {
+    game.scene().BuildDrawList();
+    SdlBackend::Config cfg;
+    cfg.width = game.backend().width();
+    cfg.height = game.backend().height();
+    cfg.offscreen = true;
+    cfg.audio = false;
+    SdlBackend sdl(cfg);
+    ASSERT_TRUE(sdl.ok());
+    FrameInput in;
+    BackendEvents ev;
+    sdl.BeginFrame(in, ev);
+    sdl.Present(game.scene().drawList());
+    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
+}
+
+// A run with the catalogue at url, at w x h, that goes to the background once the catalogue is read
+// (5 s in) and comes back: the return offers the pop-up.
+std::unique_ptr<TestGame> ReturnToTheGame(const std::string& url, int w = 1080, int h = 1920) {
+    TestGame::Options o;
+    o.remoteConfigUrl = url;
+    auto game = std::make_unique<TestGame>(o);
+    ImageDecoder::Set(&ImageCodecs::Decode);
+    game->backend().Resize(w, h);
+    EXPECT_TRUE(ServicesTest::StepUntilReal(*game, [] { return !FB::list_big_ads_value.empty(); }));
+    game->StepSeconds(5.5f);
+    game->Background();
+    game->Foreground();
+    game->Step(2);
+    return game;
+}
+
+bool AllPictures(const std::vector<AdsItem*>& slots) {
+    for (AdsItem* s : slots)
+        if (!s->AppImage->sprite || s->AppImage->sprite->texture->width < 256) return false;
+    return true;
+}
+
+bool RowPictures(Quelm_ListViewAds* list) {
+    if (list->listViewAds.empty()) return false;
+    for (auto* i : list->listViewAds)
+        if (i->app_icon->sprite->texture->width != 256) return false;
+    return true;
+}
+}  // namespace
+
+TEST(MoreAppDemo, TheServedCatalogueShowsThePopUpAndTheRowWithTheirPictures) {
+    DemoCatalogueServer demo;
+    auto game = ReturnToTheGame(demo.configUrl());
+    Handler* h = Handler::instance;
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return h->SmartMoreApp->activeSelf(); }));
+    EXPECT_EQ(Quelm_MainState::state, Quelm_MainState::State::MoreApp);
+    std::vector<AdsItem*> slots{h->bigAds};
+    for (AdsItem* s : h->listSmallAds) slots.push_back(s);
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return AllPictures(slots); }));
+    EXPECT_EQ(h->bigAds->AppImage->sprite->texture->width, 760);  // a big entry's wide picture (one is a JPEG)
+
+    // The row is built 10 s into the run and shown at game over, every icon with its picture.
+    h->HideSmartMoreApp();
+    Quelm_ListViewAds* list = game->lost()->listAds;
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return RowPictures(list); }));
+    EXPECT_EQ(list->listViewAds.size(), 6u);  // seven games, two of one type
+    game->lost()->GameOver(false);
+    EXPECT_TRUE(game->lost()->listViewAdsPannel->activeInHierarchy());
+}
+
+TEST(MoreAppDemo, WithoutACatalogueNothingOfCrossPromotionShows) {
+    // The switches that would show both, and no catalogue.
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response::Json(ServicesTest::Doc(
+            {{"display_list_view_ads", "TRUE"}, {"display_home_ads", "TRUE"}, {"home_ads_ratio", "1"}, {"mobile_network_ads_ratio", "0"}}));
+    });
+    TestGame::Options o;
+    o.remoteConfigUrl = server.Url("/config.json");
+    TestGame game0(o);
+    TestGame* game = &game0;
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [] { return FB::display_list_view_ads_value; }));
+    game->StepSeconds(6);
+    game->Background();
+    game->Foreground();
+    game->StepSeconds(6);
+    EXPECT_FALSE(Handler::instance->SmartMoreApp->activeSelf());
+    EXPECT_EQ(Quelm_MainState::state, Quelm_MainState::State::Ingame);
+    game->lost()->GameOver(false);
+    EXPECT_FALSE(game->lost()->listViewAdsPannel->activeSelf());
+}
+
+TEST(MoreAppDemo, PicturesOfThePopUpAndTheRow) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    DemoCatalogueServer demo;
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 960}}) {
+        auto game = ReturnToTheGame(demo.configUrl(), w, h);
+        Handler* handler = Handler::instance;
+        ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return handler->SmartMoreApp->activeSelf(); }));
+        std::vector<AdsItem*> slots{handler->bigAds};
+        for (AdsItem* s : handler->listSmallAds) slots.push_back(s);
+        ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return AllPictures(slots); }));
+        game->StepSeconds(2.5f);
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        Shot(*game, "moreapp-popup-" + size);
+        handler->HideSmartMoreApp();
+        Quelm_ListViewAds* list = game->lost()->listAds;
+        ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return RowPictures(list); }));
+        game->lost()->GameOver(false);
+        game->StepSeconds(3);
+        // No ad to show at game over: the pop-up stands in for it; closed, the row is what remains.
+        handler->HideSmartMoreApp();
+        game->StepSeconds(0.5f);
+        Shot(*game, "moreapp-row-" + size);
+        list->scroll->SetPosition(-330);
+        game->Step();
+        Shot(*game, "moreapp-row-scrolled-" + size);
+    }
+}
