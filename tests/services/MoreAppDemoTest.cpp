@@ -57,9 +57,10 @@ std::unique_ptr<TestGame> ReturnToTheGame(const std::string& url, int w = 1080, 
     return game;
 }
 
+// Every slot shows a served picture (the slots' own frames are painted at other sizes).
 bool AllPictures(const std::vector<AdsItem*>& slots) {
-    for (AdsItem* s : slots)
-        if (!s->AppImage->sprite || s->AppImage->sprite->texture->width < 256) return false;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i]->AppImage->sprite || slots[i]->AppImage->sprite->texture->width != (i == 0 ? 760 : 256)) return false;
     return true;
 }
 
