@@ -453,6 +453,18 @@ float GearShape(P2 p) {
     d = Union(d, RoundBox(q - P2{0.66f, 0}, {0.2f, 0.13f}, 0.05f));
     return Cut(d, Disc(p, {0, 0}, 0.22f));
 }
+float BellShape(P2 p) {
+    static const P2 flare[4] = {{-0.4f, 0.2f}, {0.4f, 0.2f}, {0.58f, -0.4f}, {-0.58f, -0.4f}};
+    float d = Union(Disc(p, {0, 0.2f}, 0.4f), Polygon(p, flare, 4) - 0.03f);
+    d = Union(d, RoundBox(p - P2{0, -0.46f}, {0.7f, 0.08f}, 0.05f));  // rim
+    d = Union(d, Disc(p, {0, 0.66f}, 0.1f));                           // loop on top
+    return Union(d, Disc(p, {0, -0.68f}, 0.14f));                      // clapper
+}
+float BellOffShape(P2 p) {
+    // Struck through, with a gap either side of the stroke so it reads at small sizes.
+    float d = Cut(BellShape(p), Capsule(p, {-0.78f, 0.78f}, {0.78f, -0.78f}, 0.2f));
+    return Union(d, Capsule(p, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.085f));
+}
 
 // Paints a plain white icon from its shape. A shape symmetric about the vertical (or horizontal) centre line
 // is painted on one half and mirrored.
@@ -694,14 +706,15 @@ Sprite* GetIcon(Icon icon) {
     Sprite*& s = cache[icon];
     if (s) return s;
     static const char* names[] = {"Pause", "Play", "Home", "Replay", "SoundOn", "SoundOff", "Close", "Star",
-                                  "StarEmpty", "Trophy", "Hand", "Crown", "Check", "Back", "Info", "Gear"};
+                                  "StarEmpty", "Trophy", "Hand", "Crown", "Check", "Back", "Info", "Gear", "Bell", "BellOff"};
     static const IconShape shapes[] = {PauseShape, PlayShape, HomeShape, ReplayShape, SoundOnShape,
                                        SoundOffShape, CloseShape, StarShape, StarEmptyShape, TrophyShape,
-                                       nullptr, CrownShape, CheckShape, BackShape, InfoShape, GearShape};
+                                       nullptr, CrownShape, CheckShape, BackShape, InfoShape, GearShape, BellShape, BellOffShape};
     using M = Mirror;
     static const Mirror mirrors[] = {M::LeftRight, M::TopBottom, M::None, M::None, M::TopBottom,
                                      M::TopBottom, M::LeftRight, M::LeftRight, M::LeftRight, M::LeftRight,
-                                     M::None, M::LeftRight, M::None, M::TopBottom, M::LeftRight, M::None};
+                                     M::None, M::LeftRight, M::None, M::TopBottom, M::LeftRight, M::None,
+                                     M::LeftRight, M::None};
     int i = (int)icon;
     if (i < 0 || i >= (int)std::size(shapes)) i = (int)Icon::Info;
     std::string name = std::string("Art.Icon") + names[i];

@@ -500,6 +500,12 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
         Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [pause] { pause->Exit(); }),
     });
     SettingsButton(s, t, {318, 452}, 104);
+    // The reminders switch pairs with the gear in the other top corner (the row below is full); its
+    // caption stays "Reminders" and the bell is struck through when off.
+    pause->remindersLook = Switch(s, "Reminders", t, Art::Icon::Bell, "Reminders", "Reminders", {-318, 452}, 104,
+                                  [pause] { pause->RemindersClick(); });
+    pause->remindersLook->onSprite = Art::GetIcon(Art::Icon::Bell);
+    pause->remindersLook->offSprite = Art::GetIcon(Art::Icon::BellOff);
 
     pause->group = group;
     WireSound(pause, sound);

@@ -7,6 +7,7 @@ void SwitchLook::Set(bool on) {
     if (face) face->color = on ? onFace : offFace;
     if (highlight) highlight->color = on ? onHighlight : offHighlight;
     if (icon) icon->color = on ? onIcon : offIcon;
+    if (icon && onSprite && offSprite) icon->sprite = on ? onSprite : offSprite;
     if (caption) caption->text = on ? onCaption : offCaption;
     if (knob) knob->anchoredPosition = on ? knobOn : knobOff;
 }

@@ -9,6 +9,7 @@
 class Image;
 class RectTransform;
 class Text;
+struct Sprite;
 
 class SwitchLook : public Component {
 public:
@@ -19,6 +20,8 @@ public:
     Color onFace, onHighlight, offFace, offHighlight;
     Color onIcon{1, 1, 1, 1}, offIcon{1, 1, 1, 0.55f};
     std::string onCaption, offCaption;
+    Sprite* onSprite = nullptr;   // optional: the icon's picture in each state, for a switch whose
+    Sprite* offSprite = nullptr;  // caption stays the same
     // A slide switch's knob (optional): at knobOn or knobOff, so the state also reads by its side.
     RectTransform* knob = nullptr;
     Vector2 knobOn, knobOff;

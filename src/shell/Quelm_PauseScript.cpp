@@ -2,6 +2,7 @@
 
 #include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
+#include "services/Tamble_Notifications.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -16,6 +17,7 @@ void Quelm_PauseScript::PauseGame() {
     S::state = S::State::Pause;
     CheckSound();
     CheckAnalytics();
+    CheckReminders();
 }
 
 void Quelm_PauseScript::UnPause() {
@@ -38,4 +40,14 @@ void Quelm_PauseScript::AnalyticsClick() {
 
 void Quelm_PauseScript::CheckAnalytics() {
     if (analyticsLook) analyticsLook->Set(Quelm_FBController::AnalyticsOn());
+}
+
+void Quelm_PauseScript::RemindersClick() {
+    Tamble_Notifications::SetRemindersOn(!Tamble_Notifications::RemindersOn());
+    CheckReminders();
+    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+}
+
+void Quelm_PauseScript::CheckReminders() {
+    if (remindersLook) remindersLook->Set(Tamble_Notifications::RemindersOn());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The pause panel: resume, home, new game, sound and analytics switches, privacy policy, quit.
+// The pause panel: resume, home, new game, sound, analytics and reminders switches, privacy policy, quit.
 #include "shell/MenuPanel.h"
 
 class SwitchLook;
@@ -7,10 +7,12 @@ class SwitchLook;
 class Quelm_PauseScript : public MenuPanel {
 public:
     SwitchLook* analyticsLook = nullptr;  // scene: the analytics switch
+    SwitchLook* remindersLook = nullptr;  // scene: the reminders switch
 
     void OnEnable() override {
         CheckSound();
         CheckAnalytics();
+        CheckReminders();
     }
 
     void PauseGame();  // refused in the tutorial, while Waiting or MoreApp, and while fading
@@ -18,4 +20,6 @@ public:
     void ShowHome();   // pause panel out and home panel in, together
     void AnalyticsClick();  // the player's analytics switch (stored)
     void CheckAnalytics();
+    void RemindersClick();  // the player's reminders switch (stored); off cancels every reminder
+    void CheckReminders();
 };

@@ -54,6 +54,7 @@ void Quelm_SettingsScript::Hide() {
     if (ui->pauseScript) {
         ui->pauseScript->CheckSound();
         ui->pauseScript->CheckAnalytics();
+        ui->pauseScript->CheckReminders();
     }
 }
 

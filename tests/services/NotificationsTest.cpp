@@ -9,6 +9,12 @@
 #include <fstream>
 
 #include "ServicesTestUtil.h"
+#include "content/Art.h"
+#include "platform/UI.h"
+#include "presentation/SwitchLook.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_PauseScript.h"
+#include "shell/ShellTestUtil.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Prefs.h"
@@ -17,6 +23,7 @@
 #include "platform/Statics.h"
 #include "platform/Time.h"
 #include "platform/sdk/NotificationService.h"
+#include "platform/sdl/SdlBackend.h"
 #include "services/Quelm_FBController.h"
 #include "services/Tamble_Notifications.h"
 #include "shell/Quelm_Settings.h"
@@ -344,8 +351,15 @@ TEST(RemindersInGame, TheSetIsScheduledTenSecondsInAndThePlayersSwitchTakesItAwa
         EXPECT_FALSE(n.title.empty());
     }
 
-    Tamble_Notifications::SetRemindersOn(false);
+    // The pause panel's switch: off at once, shown by the struck bell.
+    Tap(game, "PauseButton");
+    game.StepSeconds(0.6f);
+    Tap(game, "Reminders");
     game.Step();
+    SwitchLook* look = Quelm_MainCanvasUI::Main()->pauseScript->remindersLook;
+    ASSERT_NE(look, nullptr);
+    EXPECT_FALSE(look->isOn);
+    EXPECT_EQ(look->icon->sprite, Art::GetIcon(Art::Icon::BellOff));
     EXPECT_TRUE(service->List().empty());
     EXPECT_TRUE(NotificationService::Parse(ServicesTest::ReadAll(file)).list.empty());
     EXPECT_EQ(Prefs::GetInt(Quelm_Settings::REMINDERS_ON_KEY, -1), 0);
@@ -354,7 +368,11 @@ TEST(RemindersInGame, TheSetIsScheduledTenSecondsInAndThePlayersSwitchTakesItAwa
     game.Restart();
     game.StepSeconds(11);
     EXPECT_TRUE(Services::notifications()->List().empty());
-    Tamble_Notifications::SetRemindersOn(true);
+    Tap(game, "PauseButton");
+    game.StepSeconds(0.6f);
+    Tap(game, "Reminders");
+    EXPECT_TRUE(Tamble_Notifications::RemindersOn());
+    EXPECT_EQ(Quelm_MainCanvasUI::Main()->pauseScript->remindersLook->icon->sprite, Art::GetIcon(Art::Icon::Bell));
     EXPECT_EQ(Services::notifications()->List().size(), onDisk.list.size());
 }
 
@@ -437,4 +455,32 @@ TEST(ScheduleFile, TextsAreCleanedAndCutWhereTheyEnter) {
     s.Schedule(n);
     EXPECT_EQ(s.List()[0].title.size(), Notifications::kMaxTitleBytes);
     EXPECT_EQ(s.List()[0].text.size(), Notifications::kMaxTextBytes);
+}
+
+TEST(LookShots, PausePanelWithTheRemindersSwitch) {
+    const char* shots = std::getenv("NUBRA_SHOTS");
+    if (!shots) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    TestGame game;
+    game.backend().Resize(540, 960);
+    game.Step(2);
+    Tap(game, "PauseButton");
+    game.StepSeconds(0.6f);
+    auto shot = [&](const std::string& name) {
+        game.scene().BuildDrawList();
+        SdlBackend::Config cfg;
+        cfg.width = 540;
+        cfg.height = 960;
+        cfg.offscreen = true;
+        cfg.audio = false;
+        SdlBackend sdl(cfg);
+        FrameInput in;
+        BackendEvents ev;
+        sdl.BeginFrame(in, ev);
+        sdl.Present(game.scene().drawList());
+        EXPECT_TRUE(sdl.SaveScreenshot(std::string(shots) + "/" + name + ".png"));
+    };
+    shot("pause-reminders-on");
+    Tap(game, "Reminders");
+    game.Step(2);
+    shot("pause-reminders-off");
 }
