@@ -9,9 +9,9 @@ dir=build/demo-catalogue
 rm -rf "$dir"
 build/nubra --write-demo-catalogue "$dir" --demo-port "$port"
 cat <<MSG
-In another terminal, start the game twice (the very first launch never shows the pop-up):
-  build/nubra --data-dir /tmp/nubra-demo --remote-config http://127.0.0.1:$port/config.json
-The pop-up comes 6 s after the start; the row of other games is on the game-over screen.
-Ctrl+C stops the server.
+In another terminal:
+  build/nubra --remote-config http://127.0.0.1:$port/config.json
+Minimise the window and bring it back: the pop-up of other games. End a game: the row of other games
+(drag it, or turn the mouse wheel over it). Ctrl+C stops the server.
 MSG
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir"

@@ -85,6 +85,8 @@ void Quelm_SG::DisableMoreApp() {
     if (Quelm_MainState::state != Quelm_MainState::State::GameOver) Quelm_MainState::state = Quelm_MainState::State::Ingame;
 }
 
+void Quelm_SG::Open() { gameObject->scene->LoadSceneAsync("MainScene"); }
+
 // ---- Banner frame
 void Quelm_SG::EnableBannerFrame(bool v) {
     if (bannerFrame) bannerFrame->SetActive(v);

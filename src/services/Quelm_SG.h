@@ -23,6 +23,7 @@ public:
     void OnEnable() override;  // first time: StartLight
     void ShowMoreApp();
     void DisableMoreApp();
+    void Open();  // loads the main scene in the background; no game flow calls it
     void SetTimePlay();
     // Shows or hides the frame; while it shows, the game is laid out above the banner.
     void EnableBannerFrame(bool v);

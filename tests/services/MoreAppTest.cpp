@@ -20,6 +20,9 @@
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
+#include "services/TestMoreApp.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
@@ -244,4 +247,42 @@ TEST_F(MoreAppGame, AStalledPictureServerDoesNotStopFrames) {
     game->StepSeconds(2.1f);
     EXPECT_EQ(Big()->AppTitle, "Big");  // the slot is usable while its picture is still on the way
     EXPECT_EQ(Big()->AppImage->sprite, before);
+}
+
+// The pop-up's own screen: shown 3.6 s after the screen is first enabled when the catalogue is loaded,
+// once per run unless asked for every time; back closes it, then quits.
+TEST_F(MoreAppGame, ItsOwnScreenShowsThePopUpOnceAndTheBackKeyClosesItThenQuits) {
+    std::string host = server->Url("");
+    Serve(Catalogue(host, {{"Big", "f"}}), Catalogue(host, {{"S1", "g"}}));
+    ASSERT_TRUE(handler->isLoaded);
+    auto screen = [&](bool many) {
+        TestMoreApp* t = nullptr;
+        game->scene().Build([&](Scene& s) {
+            t = s.CreateObject("MoreAppScreen")->AddComponent<TestMoreApp>();
+            t->moreAppView = handler->SmartMoreApp;
+            t->allowMoreAppAppearManyTime = many;
+        });
+        return t;
+    };
+    struct Case { bool many; bool shows; };
+    for (Case c : {Case{false, true}, Case{false, false}, Case{true, true}}) {
+        handler->SmartMoreApp->SetActive(false);
+        TestMoreApp* t = screen(c.many);
+        game->StepSeconds(3.4f);
+        EXPECT_FALSE(handler->SmartMoreApp->activeSelf());
+        game->StepSeconds(0.3f);
+        EXPECT_EQ(handler->SmartMoreApp->activeSelf(), c.shows) << c.many;
+        game->scene().Destroy(t->gameObject);
+    }
+    TestMoreApp* t = screen(false);
+    FrameInput back;
+    back.back = true;
+    Input::SetFrame(back);
+    t->Update();
+    EXPECT_FALSE(handler->SmartMoreApp->activeSelf());
+    EXPECT_FALSE(Application::quitRequested());
+    t->Update();
+    EXPECT_TRUE(Application::quitRequested());
+    Input::SetFrame(FrameInput{});
+    Application::ResetQuit();
 }
