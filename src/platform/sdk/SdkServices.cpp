@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/DesktopReminders.h"
 #include "platform/sdk/NotificationService.h"
 #include "platform/sdk/RemoteConfigService.h"
 #include "platform/sdk/SocialService.h"
@@ -37,5 +38,9 @@ void InstallSdkServices(const SdkConfig& config) {
     auto analytics = std::make_unique<AnalyticsService>(http.get(), ao);
     auto social = std::make_unique<SocialService>(analytics.get(), config.socialAppId);
     Services::Install(std::move(http), std::move(remote), std::move(analytics), std::move(social));
-    Services::InstallNotifications(std::make_unique<NotificationService>(config.dataDir));
+    std::unique_ptr<ReminderHandOver> handOver;
+    if (config.desktopReminders && !config.dataDir.empty())
+        if (auto tools = DesktopReminders::Find([](const char* k) { return std::getenv(k); }))
+            handOver = std::make_unique<DesktopReminders>(*tools, std::make_unique<ProcessRunner>());
+    Services::InstallNotifications(std::make_unique<NotificationService>(config.dataDir, std::move(handOver)));
 }

@@ -1,0 +1,290 @@
+// Reminders handed to the desktop's user timers, seen through the command lines they would run (a fake
+// runner answers for the service manager and the bus), the search for a session and its tools, and the
+// real runner on harmless programs.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "ServicesTestUtil.h"
+#include "platform/Log.h"
+#include "platform/sdk/CommandRunner.h"
+#include "platform/sdk/DesktopReminders.h"
+#include "platform/sdk/NotificationService.h"
+
+namespace {
+using Argv = std::vector<std::string>;
+
+const DesktopReminders::Tools kTools{"/usr/bin/systemd-run", "/usr/bin/systemctl", "/usr/bin/busctl", "/usr/bin/notify-send"};
+
+// Answers like a desktop with a user session: the manager runs and a notification service can be started.
+struct FakeRunner : CommandRunner {
+    std::vector<Argv>* seen;
+    std::map<std::string, Result> answers;  // by the argument after "--user"
+    bool startFails = false;
+    bool hold = false;  // a started command does not end until hold is cleared
+    bool running = false;
+    Result pending;
+
+    explicit FakeRunner(std::vector<Argv>* s) : seen(s) {
+        answers["is-system-running"] = {0, "running\n"};
+        answers["list"] = {0, "org.freedesktop.DBus 1 systemd root :1.0 - - -\n"
+                              "org.freedesktop.Notifications - - - (activatable) - - -\n"};
+    }
+    bool Start(const Argv& argv) override {
+        EXPECT_FALSE(running) << "a command started while another ran";
+        seen->push_back(argv);
+        if (startFails) return false;
+        auto it = argv.size() > 2 ? answers.find(argv[2]) : answers.end();
+        pending = it != answers.end() ? it->second : Result{0, ""};
+        running = true;
+        return true;
+    }
+    bool Poll(Result& r) override {
+        if (!running || hold) return false;
+        running = false;
+        r = pending;
+        return true;
+    }
+    Result Wait(double) override {
+        running = false;
+        return pending;
+    }
+    bool Running() const override { return running; }
+};
+
+struct Desk {
+    std::vector<Argv> seen;
+    FakeRunner* runner = nullptr;
+    std::unique_ptr<NotificationService> service;
+    explicit Desk(const std::string& dir = "") {
+        auto r = std::make_unique<FakeRunner>(&seen);
+        runner = r.get();
+        service = std::make_unique<NotificationService>(dir, std::make_unique<DesktopReminders>(kTools, std::move(r)));
+    }
+    DesktopReminders* desk() const { return static_cast<DesktopReminders*>(service->handOver()); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            service->FrameBegin();
+            service->FrameEnd();
+        }
+    }
+};
+
+Argv Check1() { return {"/usr/bin/systemctl", "--user", "is-system-running"}; }
+Argv Check2() { return {"/usr/bin/busctl", "--user", "list", "--no-legend", "--no-pager"}; }
+Argv Cancel() { return {"/usr/bin/systemctl", "--user", "stop", "nubra-reminder-*.timer"}; }
+
+size_t Warnings() {
+    size_t n = 0;
+    for (const auto& l : Log::Recent()) n += l.rfind("warning: ", 0) == 0 ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+TEST(DesktopReminders, TheCheckRunsFirstThenTheCancelThenOneTimerPerReminder) {
+    Desk d;
+    d.service->CancelAll();
+    Notification n;
+    n.fireTime = 2000000000;  // 2033-05-18 03:33:20 UTC
+    n.title = "-$HOME";      // would be an option, and a variable of the service manager
+    n.text = "Win & <b>${PATH}</b> $$";
+    d.service->Schedule(n);
+    d.Frames(10);
+    EXPECT_EQ(d.desk()->state(), DesktopReminders::State::Ready);
+    const Argv timer = {"/usr/bin/systemd-run", "--user", "--quiet", "--collect", "--unit=nubra-reminder-1",
+                        "--description=Nubra reminder", "--on-calendar=2033-05-18 03:33:20 UTC",
+                        "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no", "--",
+                        "/usr/bin/notify-send", "--app-name=Nubra", "--icon=example.nubra.Nubra", "--", "-$$HOME",
+                        "Win &amp; &lt;b&gt;$${PATH}&lt;/b&gt; $$$$"};
+    ASSERT_EQ(d.seen.size(), 4u);
+    EXPECT_EQ(d.seen[0], Check1());
+    EXPECT_EQ(d.seen[1], Check2());
+    EXPECT_EQ(d.seen[2], Cancel());
+    EXPECT_EQ(d.seen[3], timer);
+    // A repeating one says how often; the file keeps the text as the player reads it.
+    n.repeatSeconds = 86400;
+    d.service->Schedule(n);
+    d.Frames(2);
+    ASSERT_EQ(d.seen.size(), 5u);
+    EXPECT_NE(std::find(d.seen[4].begin(), d.seen[4].end(), "--on-unit-active=86400s"), d.seen[4].end());
+    EXPECT_EQ(d.service->List()[0].text, "Win & <b>${PATH}</b> $$");
+    EXPECT_EQ(Warnings(), 0u);
+}
+
+TEST(DesktopReminders, CommandsRunOneAtATimeAndACancelDropsTimersNotYetMade) {
+    Desk d;
+    d.runner->hold = true;
+    Notification n;
+    n.fireTime = 2000000000;
+    d.service->Schedule(n);
+    d.service->Schedule(n);
+    d.Frames(5);
+    EXPECT_EQ(d.seen.size(), 1u);  // the first check is still running
+    d.service->CancelAll();        // the two timers would only be stopped again
+    d.service->Schedule(n);
+    d.runner->hold = false;
+    d.Frames(10);
+    ASSERT_EQ(d.seen.size(), 4u);
+    EXPECT_EQ(d.seen[2], Cancel());
+    EXPECT_EQ(d.seen[3][4], "--unit=nubra-reminder-3");
+}
+
+TEST(DesktopReminders, WithoutAServiceManagerOrANotificationServiceTheFileAloneIsKeptQuietly) {
+    struct Case {
+        const char* name;
+        CommandRunner::Result manager, bus;
+        bool startFails;
+        DesktopReminders::State state;
+        size_t commands;  // run in all: nothing after a failed check
+    } cases[] = {
+        {"running", {0, "running\n"}, {0, "org.freedesktop.Notifications :1.9 dunst 1000 :1.9 - - -\n"}, false,
+         DesktopReminders::State::Ready, 4},
+        {"degraded still works", {1, "degraded\n"}, {0, "org.freedesktop.Notifications - - -\n"}, false,
+         DesktopReminders::State::Ready, 4},
+        {"manager offline", {1, "offline\n"}, {0, "org.freedesktop.Notifications - - -\n"}, false,
+         DesktopReminders::State::Unavailable, 1},
+        {"manager silent", {1, ""}, {0, ""}, false, DesktopReminders::State::Unavailable, 1},
+        {"no notification service", {0, "running\n"}, {0, "org.freedesktop.DBus 1 systemd\norg.freedesktop.NotificationsX -\n"},
+         false, DesktopReminders::State::Unavailable, 2},
+        {"bus not reachable", {0, "running\n"}, {1, ""}, false, DesktopReminders::State::Unavailable, 2},
+        {"tools cannot start", {0, "running\n"}, {0, ""}, true, DesktopReminders::State::Unavailable, 1},
+    };
+    Log::SetEcho(false);
+    for (const Case& c : cases) {
+        std::string dir = ServicesTest::FreshDir("desk");
+        Log::ClearRecent();
+        Desk d(dir);
+        d.runner->answers["is-system-running"] = c.manager;
+        d.runner->answers["list"] = c.bus;
+        d.runner->startFails = c.startFails;
+        Notification n;
+        n.fireTime = 2000000000;
+        n.title = "t";
+        d.service->CancelAll();
+        d.service->Schedule(n);
+        d.Frames(10);
+        EXPECT_EQ(d.desk()->state(), c.state) << c.name;
+        EXPECT_EQ(d.seen.size(), c.commands) << c.name;
+        EXPECT_EQ(d.desk()->Queued(), 0u) << c.name;
+        EXPECT_EQ(Warnings(), 0u) << c.name;
+        EXPECT_EQ(NotificationService::Parse(ServicesTest::ReadAll(d.service->FilePath())).list.size(), 1u) << c.name;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(DesktopReminders, WhatIsStillQueuedAtTheEndOfTheRunIsHandedOverThen) {
+    std::vector<Argv> seen;
+    {
+        Desk d;
+        Notification n;
+        n.fireTime = 2000000000;
+        d.service->CancelAll();
+        d.service->Schedule(n);
+        d.service->Schedule(n);
+        d.runner->hold = true;  // Finish waits, bounded, whatever Poll says
+        d.service.reset();
+        seen = d.seen;
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[2], Cancel());
+}
+
+TEST(DesktopReminders, ASessionWithItsToolsIsFoundAndAnythingMissingFindsNone) {
+    namespace fs = std::filesystem;
+    const std::string root = ServicesTest::FreshDir("session");
+    const std::string bin = root + "/bin", runtime = root + "/run";
+    auto socketAt = [](const std::string& path) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+        EXPECT_EQ(::bind(fd, (sockaddr*)&a, sizeof a), 0) << path;
+        ::close(fd);  // the name stays, which is all the search looks at
+    };
+    std::map<std::string, std::string> env;
+    auto session = [&] {  // a whole session, afresh
+        fs::remove_all(root);
+        fs::create_directories(bin);
+        fs::create_directories(runtime + "/systemd");
+        for (const char* tool : {"systemd-run", "systemctl", "busctl", "notify-send"}) {
+            std::ofstream(bin + "/" + tool) << "#!/bin/false\n";
+            fs::permissions(bin + "/" + tool, fs::perms::owner_all);
+        }
+        socketAt(runtime + "/systemd/private");
+        socketAt(runtime + "/bus");
+        env = {{"XDG_RUNTIME_DIR", runtime}, {"PATH", "/nonexistent:" + bin}};
+    };
+    auto find = [&] {
+        return DesktopReminders::Find([&](const char* k) -> const char* {
+            auto it = env.find(k);
+            return it == env.end() ? nullptr : it->second.c_str();
+        });
+    };
+    session();
+    auto found = find();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->systemdRun, bin + "/systemd-run");
+    EXPECT_EQ(found->notifySend, bin + "/notify-send");
+
+    const std::string cwd = fs::current_path().string();
+    ASSERT_EQ(::chdir(root.c_str()), 0);  // so that a relative folder would find the tools
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool found;
+    } cases[] = {
+        {"no runtime folder", [&] { env.erase("XDG_RUNTIME_DIR"); }, false},
+        {"a relative runtime folder", [&] { env["XDG_RUNTIME_DIR"] = "run"; }, false},
+        {"no service manager socket", [&] { fs::remove(runtime + "/systemd/private"); }, false},
+        {"a plain file for the socket", [&] {
+             fs::remove(runtime + "/systemd/private");
+             std::ofstream(runtime + "/systemd/private") << "x";
+         }, false},
+        {"no bus", [&] { fs::remove(runtime + "/bus"); }, false},
+        {"the bus named instead", [&] {
+             fs::remove(runtime + "/bus");
+             env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/elsewhere";
+         }, true},
+        {"no notification tool", [&] { fs::remove(bin + "/notify-send"); }, false},
+        {"a tool that cannot run", [&] { fs::permissions(bin + "/busctl", fs::perms::owner_read); }, false},
+        {"tools only in a relative folder", [&] { env["PATH"] = "bin"; }, false},
+    };
+    for (const Case& c : cases) {
+        session();
+        c.change();
+        EXPECT_EQ(find().has_value(), c.found) << c.name;
+    }
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+    fs::remove_all(root);
+}
+
+TEST(ProcessRunner, ArgumentsReachTheProgramAsTheyAreAndNothingRunsLonger) {
+    std::string echo = FindProgram("echo", "/usr/bin:/bin");
+    ASSERT_FALSE(echo.empty());
+    ProcessRunner r;
+    ASSERT_TRUE(r.Start({echo, "two words", "$HOME", "`id`", ";", "*"}));
+    CommandRunner::Result out = r.Wait(10);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, "two words $HOME `id` ; *\n");  // no shell read any of it
+
+    std::string falseProgram = FindProgram("false", "/usr/bin:/bin");
+    ASSERT_TRUE(r.Start({falseProgram}));
+    EXPECT_EQ(r.Wait(10).status, 1);
+
+    EXPECT_FALSE(r.Start({"echo", "not a path"}));  // only absolute programs
+    EXPECT_FALSE(r.Running());
+
+    std::string sleepProgram = FindProgram("sleep", "/usr/bin:/bin");
+    ASSERT_TRUE(r.Start({sleepProgram, "30"}));
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(r.Wait(0.2).status, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));  // ended, not waited out
+    EXPECT_FALSE(r.Running());
+}
