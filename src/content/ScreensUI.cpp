@@ -193,8 +193,10 @@ Button* RoundCaptioned(Scene& s, const std::string& name, Transform* parent, Art
                        const Look& look, Vector2 pos, float diameter, std::function<void()> fn,
                        Image** iconOut = nullptr, Text** captionOut = nullptr) {
     Button* b = Round(s, name, parent, icon, look, kCentre, pos, diameter, std::move(fn), iconOut);
-    // 34 keeps the longest captions of a four-button row ("Analytics on", "Sound off") apart.
-    Text* t = Label(s, name + "Caption", parent, caption, 34, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 40}, {260, 60});
+    // 34 keeps the longest captions of a four-button row ("Analytics on", "Sound off") apart; hung from
+    // its top, so that a caption broken in two for larger text grows downwards, away from the button.
+    Text* t = Label(s, name + "Caption", parent, caption, 34, kSoft, kCentre, {pos.x, pos.y - diameter / 2 - 68}, {260, 120});
+    t->alignment = TextAlign::UpperCenter;
     if (captionOut) *captionOut = t;
     return b;
 }
@@ -456,7 +458,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
 
     Logo(s, t, {0, 560}, 120);
     Label(s, "Title", t, "NUBRA", 170, kWhite, kCentre, {0, 290}, {900, 240}, true);
-    Label(s, "Subtitle", t, "block puzzle", 56, kSoft, kCentre, {0, 170}, {900, 80});
+    Label(s, "Subtitle", t, "block puzzle", 56, kSoft, kCentre, {0, 150}, {900, 80});
 
     auto* home = go->AddComponent<Quelm_HomeController>();
     Art::Icon play = Art::Icon::Play;
@@ -483,7 +485,7 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Transform* t = &go->transform;
     Scrim(s, t, 0.72f);
     Card(s, t, {0, 0}, {820, 1100});
-    Label(s, "Title", t, "PAUSED", 92, kWhite, kCentre, {0, 420}, {760, 120}, true);
+    Label(s, "Title", t, "PAUSED", 84, kWhite, kCentre, {0, 470}, {760, 120}, true);
 
     auto* pause = go->AddComponent<Quelm_PauseScript>();
     Art::Icon play = Art::Icon::Play, replay = Art::Icon::Replay, home = Art::Icon::Home;
@@ -499,10 +501,11 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
         Plain("Privacy", Art::Icon::Info, "Privacy", kQuiet, [pause] { pause->PrivacyPolicy(); }, &Addresses::PrivacyPolicy),
         Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [pause] { pause->Exit(); }),
     });
-    SettingsButton(s, t, {318, 452}, 104);
-    // The reminders switch pairs with the gear in the other top corner (the row below is full); its
-    // caption stays "Reminders" and the bell is struck through when off.
-    pause->remindersLook = Switch(s, "Reminders", t, Art::Icon::Bell, "Reminders", "Reminders", {-318, 452}, 104,
+    // The gear and the reminders switch sit in the card's top corners (the row below is full), clear of
+    // the title also when the text is larger.
+    SettingsButton(s, t, {300, 430}, 104);
+    // Its caption stays "Reminders" and the bell is struck through when off.
+    pause->remindersLook = Switch(s, "Reminders", t, Art::Icon::Bell, "Reminders", "Reminders", {-300, 430}, 104,
                                   [pause] { pause->RemindersClick(); });
     pause->remindersLook->onSprite = Art::GetIcon(Art::Icon::Bell);
     pause->remindersLook->offSprite = Art::GetIcon(Art::Icon::BellOff);

@@ -26,5 +26,12 @@ public:
     RectTransform* knob = nullptr;
     Vector2 knobOn, knobOff;
     bool isOn = true;
+    // Larger text: a caption of two words or more breaks before its last word (a row of switches keeps
+    // its captions apart); followed when the text size changes on screen.
+    bool wrapWhenLarger = true;
     void Set(bool on);
+    void Update() override;
+
+private:
+    float textScale_ = 0;
 };

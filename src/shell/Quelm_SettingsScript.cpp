@@ -55,6 +55,7 @@ void Quelm_SettingsScript::Hide() {
         ui->pauseScript->CheckSound();
         ui->pauseScript->CheckAnalytics();
         ui->pauseScript->CheckReminders();
+        ui->pauseScript->CheckReminders();
     }
 }
 

@@ -37,6 +37,7 @@ TEST(AccessShots, SettingsPanelFromPauseAndHome) {
         Shot(game, "settings-larger-" + SizeName(size));
         Tap(game, "Done");
         game.StepSeconds(1.f);
+        Shot(game, "pause-larger-" + SizeName(size));
         Tap(game, "ToHome");
         game.StepSeconds(1.f);
         Shot(game, "home-larger-" + SizeName(size));

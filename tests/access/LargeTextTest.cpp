@@ -47,12 +47,32 @@ struct Measurer {
 };
 
 // Every text of the current picture that does not fit: its box (UI texts), or the window (all texts).
+// Where a run's letters are: its measured width, and about its em height around each line's middle.
+struct Ink {
+    std::string text;
+    float x0, x1, y0, y1;
+    bool ui;  // the screens lie over the world by design: only texts of the same layer are compared
+};
+
 std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measurer& m, const std::string& where) {
     backend.keepDrawList = true;
     scene.BuildDrawList();
     const float W = (float)backend.width(), H = (float)backend.height();
     std::vector<std::string> out;
+    std::vector<Ink> inks;  // of the texts in sight: a card or scrim drawn over a text hides it
     for (const DrawItem& it : scene.drawList().items) {
+        if (it.kind == DrawItem::Kind::Quad) {
+            const DrawQuad& q = it.quad;
+            const float qx0 = std::min(q.corner[0].x, q.corner[3].x), qx1 = std::max(q.corner[1].x, q.corner[2].x);
+            const float qy0 = std::min(q.corner[0].y, q.corner[1].y), qy1 = std::max(q.corner[2].y, q.corner[3].y);
+            if (q.color[0].a >= 0.5f)
+                inks.erase(std::remove_if(inks.begin(), inks.end(),
+                                          [&](const Ink& k) {
+                                              return k.x0 >= qx0 && k.x1 <= qx1 && k.y0 >= qy0 && k.y1 <= qy1;
+                                          }),
+                           inks.end());
+            continue;
+        }
         if (it.kind != DrawItem::Kind::Text) continue;
         const DrawText& t = it.text;
         const Vector2 size = m.text.Measure(t);
@@ -70,11 +90,27 @@ std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measure
         if (x0 < -slack || x0 + size.x > W + slack) why = "out of the window sideways";
         const float yc = t.box.y + t.box.height * 0.5f;
         if (yc - t.pixelSize * 0.5f < -slack || yc + t.pixelSize * 0.5f > H + slack) why = "out of the window";
+        if (t.color.a >= 0.5f) {
+            const int row = (int)t.align / 3;
+            float top = t.box.y;
+            if (row == 1) top += (t.box.height - size.y) * 0.5f;
+            if (row == 2) top += t.box.height - size.y;
+            const float skip = size.y / (float)lines;
+            inks.push_back({t.text, x0, x0 + size.x, top + skip * 0.5f - t.pixelSize * 0.4f,
+                            top + size.y - skip * 0.5f + t.pixelSize * 0.4f, it.ui});
+        }
         if (!why.empty())
             out.push_back(where + ": \"" + t.text + "\" " + why + " (" + std::to_string((int)size.x) + " x " +
                           std::to_string((int)t.pixelSize) + " px in " + std::to_string((int)t.box.width) + " x " +
                           std::to_string((int)t.box.height) + ")");
     }
+    // No two texts on top run into each other.
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            const Ink &a = inks[i], &b = inks[j];
+            if (a.ui == b.ui && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                out.push_back(where + ": \"" + a.text + "\" runs into \"" + b.text + "\"");
+        }
     return out;
 }
 std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string& where) {

@@ -86,6 +86,7 @@ TEST(SettingsPanel, EveryRowFlipsItsStoredSwitchAndShowsItByKnobAndWord) {
     EXPECT_EQ(State(), St::Pause);
     EXPECT_FALSE(Row(game, "Sound")->isOn);
     EXPECT_FALSE(Row(game, "Analytics")->isOn);
+    EXPECT_FALSE(Row(game, "Reminders")->isOn);
 }
 
 TEST(SettingsPanel, OpensFromHomeAndTheBackKeyClosesItBeforeAnythingElse) {
