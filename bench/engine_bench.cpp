@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "support/TestFiles.h"
 
 namespace {
 struct Spinner : Component {
@@ -77,9 +78,8 @@ BENCHMARK(BM_DrawList1000Sprites)->Unit(benchmark::kMicrosecond);
 
 static void BM_PrefsWrite100Keys(benchmark::State& state) {
     Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "nubra-bench-prefs";
-    std::filesystem::create_directories(dir);
-    Prefs::Open(dir.string());
+    const std::string dir = FreshDir("bench-prefs");
+    Prefs::Open(dir);
     for (int i = 0; i < 100; ++i) {
         if (i % 2) Prefs::SetInt("key_" + std::to_string(i), i * 37);
         else Prefs::SetString("key_" + std::to_string(i), "value text " + std::to_string(i));

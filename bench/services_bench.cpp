@@ -20,6 +20,7 @@
 #include "platform/sdk/SdkServices.h"
 #include "services/Quelm_FBController.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
 
 namespace {
 // The longest of `frames` frames of a game waiting in play, in milliseconds.
@@ -59,8 +60,7 @@ BENCHMARK(BM_LongestFrameWithAFetchInFlight)->Iterations(3)->Unit(benchmark::kMi
 
 void BM_LogEventOnTheFrameThread(benchmark::State& state) {
     Log::SetEcho(false);
-    std::string dir = (std::filesystem::temp_directory_path() / ("nubra-bench-log-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
+    std::string dir = FreshDir("bench-log");
     Prefs::Open(dir);
     SdkConfig c;
     c.dataDir = dir;

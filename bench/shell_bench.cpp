@@ -35,6 +35,7 @@
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/AutoPlay.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
@@ -143,13 +144,6 @@ ChildRun RunExe(const char* exe, const std::vector<std::string>& args, const std
     return run;
 }
 
-std::string TempDir(const std::string& tag) {
-    auto d = std::filesystem::temp_directory_path() / ("nubra-bench-" + tag + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
-
 const std::vector<std::string> kOffscreenEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
 double Median(std::vector<double> v) {
@@ -161,7 +155,7 @@ double Median(std::vector<double> v) {
 // From process start to its first presented frame, then straight out: one frame of the loading screen.
 // The game and the bare program take turns, so a busy moment of the machine falls on both alike.
 void BM_StartToFirstFrame(benchmark::State& state) {
-    std::string dir = TempDir("start");
+    std::string dir = FreshDir("bench-start");
     std::vector<double> game, bare, exits;
     for (auto _ : state) {
         ChildRun r = RunExe(NUBRA_EXE, {"--frames", "1", "--data-dir", dir, "--seed", "1", "--print-first-frame"},
@@ -228,7 +222,7 @@ BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisec
 
 // A windowed run through the loading screen into the main scene (4 s at 60 frames per second).
 void BM_WindowedPeakMemory(benchmark::State& state) {
-    std::string dir = TempDir("memory");
+    std::string dir = FreshDir("bench-memory");
     long peak = 0, barePeak = 0;
     for (auto _ : state) {
         ChildRun r = RunExe(NUBRA_EXE, {"--frames", "240", "--data-dir", dir, "--seed", "1"}, kOffscreenEnv);

@@ -3,14 +3,8 @@
 #   PREFIX/share/nubra/                         files it reads at run time (found from the executable)
 #   PREFIX/share/applications, metainfo, icons  desktop integration
 #   PREFIX/share/man/man6/nubra.6               manual page
-# The build tree mirrors share/nubra as build/data, so build/nubra runs without installing.
+# (The build tree's mirror of share/nubra, build/data, is made by the top CMakeLists.txt.)
 set(NUBRA_APP_ID example.nubra.Nubra)
-
-file(GLOB NUBRA_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-foreach(f ${NUBRA_DATA_FILES})
-  get_filename_component(n ${f} NAME)
-  configure_file(${f} ${CMAKE_BINARY_DIR}/data/${n} COPYONLY)
-endforeach()
 
 # Icons are drawn by the game's own art code at build time, one file per size.
 add_executable(nubra_icons ${CMAKE_SOURCE_DIR}/tools/write_icons.cpp)

@@ -9,6 +9,17 @@ export NUBRA_WERROR=ON
 CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON -DNUBRA_WERROR=ON ${CMAKE_FLAGS:-}" bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# The engine alone (build-engine/): it builds without SDL, curl or the game — no object reads their
+# headers, no program links their libraries — and its own tests pass.
+cmake -S . -B build-engine -DNUBRA_ENGINE_ONLY=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON >/dev/null
+cmake --build build-engine -j"$(nproc)"
+if grep -rlE "/(SDL2|curl)/" build-engine/CMakeFiles --include='*.o.d'; then
+  echo "engine-only build: the objects above read SDL or curl headers" >&2; exit 1
+fi
+if objdump -p build-engine/nubra_tests | grep -E "NEEDED.*(SDL|curl)"; then
+  echo "engine-only build: its tests link SDL or curl" >&2; exit 1
+fi
+(cd build-engine && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 # The same suite and a 200-game auto-play under the address and undefined-behaviour sanitizers, in
 # build-asan/; any report fails the run. Leak reports are off: the only ones come from system libraries
 # (the font configuration cache, the GL driver under a real X server) whose stacks cannot be told apart.

@@ -35,17 +35,7 @@
 #include "shell/Quelm_Settings.h"
 #include "shell/Quelm_TimeCtr.h"
 #include "platform/Statics.h"
-
-namespace {
-std::string NewTempDir() {
-    static int n = 0;
-    auto d = std::filesystem::temp_directory_path() /
-             ("nubra-game-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
-}  // namespace
+#include "support/TestFiles.h"
 
 void TestGame::ResetStatics() {
     Statics::ResetAll();
@@ -59,7 +49,7 @@ TestGame::TestGame() : TestGame(Options{}) {}
 TestGame::TestGame(const Options& options) : opt_(options) {
     Log::SetEcho(false);
     if (opt_.dataDir.empty()) {
-        dir_ = NewTempDir();
+        dir_ = FreshDir("game");
         ownsDir_ = true;
     } else {
         dir_ = opt_.dataDir;

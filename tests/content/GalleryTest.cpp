@@ -95,9 +95,8 @@ TEST(Gallery, EveryComponentIsOnShowAndMoving) {
 }
 
 TEST(Gallery, TheExecutableDrawsTheGalleryToAPicture) {
-    auto dir = std::filesystem::temp_directory_path() / ("nubra-gallery-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string png = (dir / "gallery.png").string();
+    const std::string dir = FreshDir("gallery");
+    const std::string png = dir + "/gallery.png";
     std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + NUBRA_EXE + " --gallery --seed 1 --frames 90 --screenshot " + png +
                       " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

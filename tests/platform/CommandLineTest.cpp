@@ -1,17 +1,13 @@
 // The `nubra` command line: the parser's table of cases, and the executable run for real.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "EngineTestUtil.h"
+#include "support/ChildProcess.h"
 #include "platform/CommandLine.h"
-
-extern char** environ;
 
 namespace {
 using Options = CommandLine::Options;
@@ -97,50 +93,6 @@ TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = CommandLine::Usage("nubra");
     for (const auto& row : CommandLine::Table()) EXPECT_NE(usage.find(row.name), std::string::npos) << row.name;
 }
-
-namespace {
-// Runs the built executable with no display, its stderr kept in a file; returns the exit status.
-int RunNubra(const std::vector<std::string>& args, const std::string& errFile,
-             const std::vector<std::string>& extraEnv = {}, const std::string& outFile = "/dev/null") {
-    std::vector<std::string> argvS{NUBRA_EXE};
-    argvS.insert(argvS.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvS) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envS;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0)
-            continue;
-        envS.push_back(v);
-    }
-    envS.push_back("SDL_AUDIODRIVER=dummy");
-    envS.insert(envS.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : envS) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1000 - rc;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 TEST(NubraExecutable, RunsHeadlessWithoutADisplayAndRefusesUnknownOptions) {
     namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for engine tests: a fresh scene with reset clocks, stepped at 1/60 s.
+// Small helpers for engine tests: a fresh scene with reset clocks, stepped at 1/60 s; FreshDir and ReadAll.
 #include <filesystem>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "support/TestFiles.h"
 
 struct EngineScene {
     Scene scene;
@@ -20,11 +21,3 @@ struct EngineScene {
         for (int i = 0; i < frames; ++i) scene.Step(1.0 / 60.0, in);
     }
 };
-
-inline std::string FreshDir(const std::string& tag) {
-    auto d = std::filesystem::temp_directory_path() /
-             ("nubra-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}

@@ -12,9 +12,9 @@
 #include "platform/sdl/PngCodec.h"
 
 namespace {
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    const std::string text = ReadAll(path);
+    return {text.begin(), text.end()};
 }
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
@@ -34,7 +34,7 @@ TEST(PngCodec, WhatIsWrittenDecodesToTheSamePixels) {
     std::string dir = FreshDir("png"), path = dir + "/img.png", error;
     ASSERT_TRUE(PngCodec::Write(path, w, h, rgba.data(), error)) << error;
     Texture t;
-    ASSERT_TRUE(PngCodec::Decode(ReadAll(path), t, error)) << error;
+    ASSERT_TRUE(PngCodec::Decode(ReadBytes(path), t, error)) << error;
     ASSERT_EQ(t.width, w);
     ASSERT_EQ(t.height, h);
     EXPECT_EQ(0, std::memcmp(t.pixels.data(), rgba.data(), rgba.size())) << "row 0 stays on top, bytes r g b a";
@@ -47,7 +47,7 @@ TEST(PngCodec, RefusesWhatIsNotAWholePngOrTooLarge) {
     std::string dir = FreshDir("png-bad"), path = dir + "/img.png", error;
     std::vector<uint8_t> px(4 * 4 * 4, 200);
     ASSERT_TRUE(PngCodec::Write(path, 4, 4, px.data(), error));
-    std::vector<uint8_t> good = ReadAll(path);
+    std::vector<uint8_t> good = ReadBytes(path);
     std::vector<uint8_t> cut(good.begin(), good.begin() + (long)good.size() / 2);
     std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
     // A header claiming 65535 x 65535 pixels: refused before any pixel memory is taken.
@@ -82,7 +82,7 @@ TEST(ImageDecoder, WithoutADecoderSaysSoAndWithOneDecodes) {
     std::vector<uint8_t> px(2 * 2 * 4, 90);
     ASSERT_TRUE(PngCodec::Write(path, 2, 2, px.data(), error));
     ImageDecoder::Set(&PngCodec::Decode);
-    EXPECT_TRUE(ImageDecoder::Decode(ReadAll(path), t, error)) << error;
+    EXPECT_TRUE(ImageDecoder::Decode(ReadBytes(path), t, error)) << error;
     EXPECT_EQ(t.width, 2);
     ImageDecoder::Set(nullptr);
     std::filesystem::remove_all(dir);

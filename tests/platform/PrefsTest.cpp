@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 int CountNamed(const std::string& dir, const std::string& prefix) {
     int n = 0;
     for (auto& e : fs::directory_iterator(dir))
@@ -90,7 +84,7 @@ TEST(Prefs, ValuesSurviveAReopenWithTheirTypes) {
 TEST(Prefs, EveryCleanLoadKeepsALastGoodCopy) {
     Cleanup cleanup;
     std::string dir = StoreWithBest4321();
-    Prefs::Parsed bak = Prefs::Parse(ReadFile(dir + "/prefs.json.bak"));
+    Prefs::Parsed bak = Prefs::Parse(ReadAll(dir + "/prefs.json.bak"));
     EXPECT_FALSE(bak.damaged);
     EXPECT_EQ(std::get<int>(bak.values.at("best")), 4321);
     EXPECT_EQ(std::get<std::string>(bak.values.at("continuedata")), "0-3-+15+L0++O2");
@@ -206,7 +200,7 @@ TEST(Prefs, ADamagedFileIsMovedAsideAndRecoveredFromTheLastGoodCopy) {
         // The damaged text is kept as it was.
         for (auto& e : fs::directory_iterator(dir)) {
             if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
-                EXPECT_EQ(ReadFile(e.path()), c.text);
+                EXPECT_EQ(ReadAll(e.path()), c.text);
             }
         }
         Prefs::Close();
@@ -227,7 +221,7 @@ TEST(Prefs, TwoDamagedFilesInOneSecondAreBothKept) {
     EXPECT_EQ(Prefs::GetInt("best"), 4321);
     std::vector<std::string> kept;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) kept.push_back(ReadFile(e.path()));
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) kept.push_back(ReadAll(e.path()));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage"}));
 }
@@ -292,7 +286,7 @@ TEST(Prefs, APlantedLinkUnderATemporaryNameIsNeverFollowed) {
     Prefs::Open(dir);
     Prefs::SetInt("best", 10);
     ASSERT_TRUE(Prefs::Save());
-    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(ReadAll(victim), "precious");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/prefs.json")));
     EXPECT_EQ(CountTemps(dir), 0);  // the planted names were removed as leftovers, their target kept
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/notifications.json.tmp-1-2-ab")));  // another file's, too

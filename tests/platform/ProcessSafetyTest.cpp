@@ -1,10 +1,8 @@
 // The `nubra` executable as the player's system treats it: signals end it through the close path, a
 // second copy on the same data folder stays out, a headless run keeps away from the player's folder,
 // and a thousand hard kills during auto-play never damage the file or lower the best score.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,67 +18,14 @@
 #include <thread>
 
 #include "EngineTestUtil.h"
+#include "support/ChildProcess.h"
 #include "platform/DataDirLock.h"
 #include "platform/Prefs.h"
 #include "shell/Quelm_Settings.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A child process of the built executable, without a display; stdout and stderr go to files.
-struct Child {
-    pid_t pid = -1;
-    std::string err;
-
-    Child(const std::vector<std::string>& args, const std::string& errFile, const std::vector<std::string>& env = {})
-        : err(errFile) {
-        std::vector<std::string> argvS{NUBRA_EXE};
-        argvS.insert(argvS.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : argvS) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envS;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
-            envS.push_back(v);
-        }
-        envS.push_back("SDL_AUDIODRIVER=dummy");
-        envS.insert(envS.end(), env.begin(), env.end());
-        std::vector<char*> envp;
-        for (auto& e : envS) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            Wait();
-        }
-    }
-    // Exit code, or minus the signal that ended it.
-    int Wait() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-    std::string Stderr() const { return ReadFile(err); }
-};
-
 // Polls until pred holds; the bound is only there so a broken build fails instead of hanging.
 bool Eventually(const std::function<bool()>& pred, double seconds = 60) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -92,7 +37,7 @@ bool Eventually(const std::function<bool()>& pred, double seconds = 60) {
 }
 
 // Read with the game's rules (set once per test: Parse only reads them, so threads may share them).
-Prefs::Parsed ReadPrefs(const std::string& dir) { return Prefs::Parse(ReadFile(dir + "/prefs.json")); }
+Prefs::Parsed ReadPrefs(const std::string& dir) { return Prefs::Parse(ReadAll(dir + "/prefs.json")); }
 struct GameRules {
     GameRules() { Prefs::SetRules(Quelm_Settings::StoredRules()); }
     ~GameRules() { Prefs::SetRules({}); }
@@ -147,7 +92,7 @@ TEST(ProcessSafety, QuitSignalsSaveTheRunningGameInBothBackends) {
             std::string dir = FolderWithASavedGame("signal");
             std::vector<std::string> args = b.args;
             args.insert(args.end(), {"--data-dir", dir, "--seed", "3"});
-            Child child(args, dir + "/stderr.txt", b.env);
+            ChildProcess child(args, "/dev/null", dir + "/stderr.txt", b.env);
             ASSERT_GT(child.pid, 0);
             ASSERT_TRUE(Eventually([&] { return SavedGameConsumed(dir); })) << child.Stderr();
             kill(child.pid, sig);
@@ -172,15 +117,15 @@ TEST(ProcessSafety, ASecondCopyOnTheSameDataFolderStaysOut) {
         {"window", {"--frames", "300"}, {"SDL_VIDEODRIVER=offscreen"}},  // no message box here: stderr
     };
     std::string dir = FolderWithASavedGame("two");
-    Child first({"--headless", "--data-dir", dir}, dir + "/first.txt");
+    ChildProcess first({"--headless", "--data-dir", dir}, "/dev/null", dir + "/first.txt");
     // Settled: the saved game taken, the first (failed) remote-configuration fetch mirrored and the
     // launch hour recorded by the reminders (10 s in).
     ASSERT_TRUE(Eventually([&] {
-        const std::string prefs = ReadFile(dir + "/prefs.json");
+        const std::string prefs = ReadAll(dir + "/prefs.json");
         return SavedGameConsumed(dir) && prefs.find("\"score_line_1\"") != std::string::npos &&
                prefs.find("\"startup_ago_session_0\"") != std::string::npos;
     })) << first.Stderr();
-    const std::string before = ReadFile(dir + "/prefs.json");
+    const std::string before = ReadAll(dir + "/prefs.json");
     struct stat st {};
     ::stat((dir + "/prefs.json").c_str(), &st);
     for (const Case& c : seconds) {
@@ -188,14 +133,14 @@ TEST(ProcessSafety, ASecondCopyOnTheSameDataFolderStaysOut) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data-dir", dir});
         std::string errFile = FreshDir("two-err") + "/second.txt";
-        Child second(args, errFile, c.env);
+        ChildProcess second(args, "/dev/null", errFile, c.env);
         EXPECT_EQ(second.Wait(), 1);
         EXPECT_NE(second.Stderr().find("Nubra is already running with this data folder"), std::string::npos)
             << second.Stderr();
         struct stat now {};
         ::stat((dir + "/prefs.json").c_str(), &now);
         EXPECT_EQ(now.st_ino, st.st_ino);
-        EXPECT_EQ(ReadFile(dir + "/prefs.json"), before);
+        EXPECT_EQ(ReadAll(dir + "/prefs.json"), before);
     }
     kill(first.pid, SIGTERM);
     EXPECT_EQ(first.Wait(), 0);
@@ -213,11 +158,11 @@ TEST(ProcessSafety, AHeadlessRunWithoutADataFolderLeavesThePlayersFolderAlone) {
     fs::create_directories(player);
     std::ofstream(player + "/prefs.json") << "{\"continue\": 1, \"continuedata\": \"" << SavedGameText()
                                           << "\", \"timeplay\": 5}";
-    const std::string before = ReadFile(player + "/prefs.json");
-    Child run({"--headless", "--frames", "600"}, home + "/stderr.txt",
-              {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"});
+    const std::string before = ReadAll(player + "/prefs.json");
+    ChildProcess run({"--headless", "--frames", "600"}, "/dev/null", home + "/stderr.txt",
+                     {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"});
     EXPECT_EQ(run.Wait(), 0) << run.Stderr();
-    EXPECT_EQ(ReadFile(player + "/prefs.json"), before);
+    EXPECT_EQ(ReadAll(player + "/prefs.json"), before);
     EXPECT_FALSE(fs::exists(player + "/nubra.lock"));
 }
 
@@ -235,8 +180,8 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
     for (int i = 0; i < 2; ++i) {
         std::string dir = FreshDir("calibrate");
         auto start = std::chrono::steady_clock::now();
-        Child run({"--headless", "--autoplay", "--games", "1", "--time-scale", "8", "--data-dir", dir, "--seed", "1"},
-                  dir + "/stderr.txt");
+        ChildProcess run({"--headless", "--autoplay", "--games", "1", "--time-scale", "8", "--data-dir", dir, "--seed", "1"},
+                         "/dev/null", dir + "/stderr.txt");
         ASSERT_EQ(run.Wait(), 0) << run.Stderr();
         firstGame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 2;
     }
@@ -253,9 +198,9 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
                 if (failures[w].size() < 5) failures[w].push_back(what);
             };
             for (int i = w; i < kills; i += workers) {
-                Child child({"--headless", "--autoplay", "--time-scale", "8", "--data-dir", dir, "--seed",
-                             std::to_string(i)},
-                            dir + "/../kills-stderr-" + std::to_string(w) + ".txt");
+                ChildProcess child({"--headless", "--autoplay", "--time-scale", "8", "--data-dir", dir, "--seed",
+                                    std::to_string(i)},
+                                   "/dev/null", dir + "/../kills-stderr-" + std::to_string(w) + ".txt");
                 std::this_thread::sleep_for(std::chrono::microseconds(rng() % (unsigned)spreadMicros));
                 kill(child.pid, SIGKILL);
                 child.Wait();
@@ -263,7 +208,7 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
                 Prefs::Parsed p = ReadPrefs(dir);
                 if (p.damaged || !p.badKeys.empty()) fail("kill " + std::to_string(i) + ": damaged file: " + p.damage);
                 if (fs::exists(dir + "/prefs.json.bak")) {
-                    Prefs::Parsed bak = Prefs::Parse(ReadFile(dir + "/prefs.json.bak"));
+                    Prefs::Parsed bak = Prefs::Parse(ReadAll(dir + "/prefs.json.bak"));
                     if (bak.damaged) fail("kill " + std::to_string(i) + ": damaged last good copy: " + bak.damage);
                 }
                 int now = IntOf(p, "best", 0);

@@ -386,8 +386,8 @@ TEST(AnalyticsUpload, EveryEventArrivesOnceAcrossAKilledRun) {
     std::string settings = dir + "/settings.json";
     std::ofstream(settings) << json{{"analytics_endpoint", server.Url("/collect")}}.dump();
     {
-        Child c({"--headless", "--autoplay", "--time-scale", "20", "--data-dir", dir + "/data"}, dir + "/out.txt",
-                dir + "/err.txt", {"NUBRA_SETTINGS=" + settings});
+        ChildProcess c({"--headless", "--autoplay", "--time-scale", "20", "--data-dir", dir + "/data"}, dir + "/out.txt",
+                       dir + "/err.txt", {"NUBRA_SETTINGS=" + settings});
         ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() >= 1; }, 10)) << ReadAll(dir + "/err.txt");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::kill(c.pid, SIGKILL);

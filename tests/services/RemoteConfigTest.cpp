@@ -352,7 +352,7 @@ TEST(PrintConfig, ShowsFetchedValuesOrSaysWhyTheFetchFailed) {
     std::string dir = FreshDir("print");
     std::string url = GameFiles::Url("remote-config.json");
     {
-        Child c({"--print-config", "--remote-config", url, "--data-dir", dir}, dir + "/out.txt", dir + "/err.txt");
+        ChildProcess c({"--print-config", "--remote-config", url, "--data-dir", dir}, dir + "/out.txt", dir + "/err.txt");
         EXPECT_EQ(c.Wait(), 0) << ReadAll(dir + "/err.txt");
         std::string out = ReadAll(dir + "/out.txt");
         EXPECT_NE(out.find("score_line_1 = 10  (fetched)"), std::string::npos) << out;
@@ -364,8 +364,8 @@ TEST(PrintConfig, ShowsFetchedValuesOrSaysWhyTheFetchFailed) {
         Prefs::SetInt("score_line_1", 14);
         Prefs::Close();
         std::string dead = "http://127.0.0.1:" + std::to_string(Server::ClosedPort()) + "/";
-        Child c({"--print-config", "--data-dir", dir}, dir + "/out.txt", dir + "/err.txt",
-                {"NUBRA_REMOTE_CONFIG=" + dead});
+        ChildProcess c({"--print-config", "--data-dir", dir}, dir + "/out.txt", dir + "/err.txt",
+                       {"NUBRA_REMOTE_CONFIG=" + dead});
         EXPECT_EQ(c.Wait(), 1);
         std::string out = ReadAll(dir + "/out.txt");
         EXPECT_NE(out.find("fetch failed: network failure"), std::string::npos) << out;
@@ -396,18 +396,10 @@ TEST(RemoteConfig, AnHttpsServerIsOnlyTrustedWithAVerifiedCertificate) {
                        "/k.pem -out " + dir + "/c.pem >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
     int port = Server::ClosedPort();
-    std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", std::to_string(port),
-                                     "-cert", dir + "/c.pem", "-key", dir + "/k.pem"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawnp(&pid, "openssl", &fa, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
+    ChildProcess server({"s_server", "-quiet", "-www", "-accept", std::to_string(port), "-cert", dir + "/c.pem",
+                         "-key", dir + "/k.pem"},
+                        "/dev/null", "/dev/null", {}, "openssl");
+    ASSERT_GT(server.pid, 0);
 
     Services::Install(MakeHttpClient(), nullptr, nullptr, nullptr);
     auto fetch = [](const std::string& url) {
@@ -424,8 +416,8 @@ TEST(RemoteConfig, AnHttpsServerIsOnlyTrustedWithAVerifiedCertificate) {
         if (why.find("network failure") == std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ::kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    ::kill(server.pid, SIGKILL);
+    server.Wait();
     EXPECT_NE(why.find("TLS failure"), std::string::npos) << why;
     EXPECT_NE(why.find("certificate"), std::string::npos) << why;
     Services::Uninstall();

@@ -24,11 +24,7 @@ void OpenHome(TestGame& game) {
 
 // An empty folder standing in for the game's files.
 std::string FreshDirForGameFiles() {
-    static const std::string d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("nubra-nofiles-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p.string();
-    }();
+    static const std::string d = FreshDir("nofiles");
     return d;
 }
 

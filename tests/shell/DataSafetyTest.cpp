@@ -107,8 +107,7 @@ TEST(DataSafety, CountersStopAtTheirMaximum) {
 // The data folder becomes a file during play: the player is told once, in the game, and the notice
 // goes when saving works again.
 TEST(DataSafety, APlayerIsToldOnceThatProgressCannotBeSaved) {
-    std::string parent = (fs::temp_directory_path() / ("nubra-safety-" + std::to_string(::getpid()))).string();
-    fs::remove_all(parent);
+    std::string parent = FreshDir("safety");
     TestGame::Options o;
     o.dataDir = parent + "/data";
     TestGame game(o);

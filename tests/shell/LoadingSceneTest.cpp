@@ -54,17 +54,10 @@ struct Launch {
     }
 };
 
-std::string FreshDir() {
-    static int n = 0;
-    auto d = std::filesystem::temp_directory_path() / ("nubra-loading-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
 }  // namespace
 
 TEST(LoadingScene, FirstLaunchHoldsTheShortTimeThenStartsTheLessonAndLaterLaunchesTheLongerOne) {
-    const std::string dir = FreshDir();
+    const std::string dir = FreshDir("loading");
     {
         Launch first(dir);
         Quelm_Loading* loading = Quelm_Loading::loading;
@@ -94,7 +87,7 @@ TEST(LoadingScene, FirstLaunchHoldsTheShortTimeThenStartsTheLessonAndLaterLaunch
 }
 
 TEST(LoadingScene, PrivacyLinkOpensThePolicyPage) {
-    const std::string dir = FreshDir();
+    const std::string dir = FreshDir("loading");
     {
         Launch launch(dir);
         launch.Step();

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "shell/Quelm_MainState.h"
+#include "support/TestFiles.h"
 
 using St = Quelm_MainState::State;
 
