@@ -25,6 +25,8 @@
 #include "support/TestFiles.h"
 
 namespace ServicesTest {
+using ::FreshDir;
+using ::ReadAll;
 
 // {"parameters": {key: {"defaultValue": {"value": text}}}}
 inline std::string Doc(const std::map<std::string, std::string>& values) {
