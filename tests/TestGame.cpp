@@ -162,6 +162,24 @@ void TestGame::DragSlotTo(int k, int row, int col) {
     Release();
 }
 
+int TestGame::PlayToGameOver() {
+    int moves = 0;
+    while (Quelm_MainState::state == Quelm_MainState::State::Ingame && moves < 500) {
+        bool moved = false;
+        for (int k = 0; k < 3 && !moved; ++k) {
+            Quelm_NextViewer* v = slot(k);
+            if (v->state != Quelm_NextViewer::State::Show) continue;
+            Vec2 at = grid()->GetPlacePattem(v->listBlock);
+            DragSlotTo(k, at.R, at.C);
+            moved = true;
+            ++moves;
+        }
+        if (!moved) break;
+        StepSeconds(0.4f);
+    }
+    return moves;
+}
+
 std::string TestGame::Board() const {
     const Quelm_Grid* g = grid();
     std::string out;

@@ -83,6 +83,9 @@ public:
 
     // Touch slot, hold its piece with the anchor over (row, col) and release; frames run throughout.
     void DragSlotTo(int slot, int row, int col);
+    // Drags the first piece that fits to its first place, again and again until the game is over (or
+    // 500 moves); returns the number of moves.
+    int PlayToGameOver();
     // The finger point that puts the dragged piece's anchor on the raw point (col, row).
     Vector2 FingerFor(int row, int col) const;
 

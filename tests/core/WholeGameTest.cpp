@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "core/Quelm_Grid.h"
-#include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "platform/Prefs.h"
 #include "shell/Quelm_InGameScript.h"
@@ -11,32 +9,11 @@
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_Settings.h"
 
-namespace {
 using S = Quelm_MainState::State;
-
-// Plays first-fit moves by touches until the game is over; returns the number of moves.
-int PlayToGameOver(TestGame& game) {
-    int moves = 0;
-    while (Quelm_MainState::state == S::Ingame && moves < 500) {
-        bool moved = false;
-        for (int k = 0; k < 3 && !moved; ++k) {
-            Quelm_NextViewer* v = game.slot(k);
-            if (v->state != Quelm_NextViewer::State::Show) continue;
-            Vec2 at = game.grid()->GetPlacePattem(v->listBlock);
-            game.DragSlotTo(k, at.R, at.C);
-            moved = true;
-            ++moves;
-        }
-        if (!moved) break;
-        game.StepSeconds(0.4f);
-    }
-    return moves;
-}
-}  // namespace
 
 TEST(WholeGame, PlayedByTouchesFromTheDealToGameOverAndTryAgain) {
     TestGame game;
-    int moves = PlayToGameOver(game);
+    int moves = game.PlayToGameOver();
     ASSERT_EQ(Quelm_MainState::state, S::Waiting) << "after " << moves << " moves\n" << game.Board();
     const int score = game.hud()->scoreInt;
     EXPECT_GT(moves, 10);
@@ -62,7 +39,7 @@ TEST(WholeGame, ASeededGameEndsOnTheSameScoreEveryTime) {
         TestGame::Options o;
         o.seed = seed;
         TestGame game(o);
-        PlayToGameOver(game);
+        game.PlayToGameOver();
         return std::make_pair(game.hud()->scoreInt, game.Board());
     };
     auto a = play(2024);

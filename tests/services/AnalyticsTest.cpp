@@ -33,24 +33,6 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-int PlayToGameOver(TestGame& game) {
-    int moves = 0;
-    while (State() == St::Ingame && moves < 500) {
-        bool moved = false;
-        for (int k = 0; k < 3 && !moved; ++k) {
-            Quelm_NextViewer* v = game.slot(k);
-            if (v->state != Quelm_NextViewer::State::Show) continue;
-            Vec2 at = game.grid()->GetPlacePattem(v->listBlock);
-            game.DragSlotTo(k, at.R, at.C);
-            moved = true;
-            ++moves;
-        }
-        if (!moved) break;
-        game.StepSeconds(0.4f);
-    }
-    return moves;
-}
-
 // Whether want appears in have in this order (others may come between).
 testing::AssertionResult InOrder(const std::vector<std::string>& have, const std::vector<std::string>& want) {
     size_t i = 0;
@@ -79,7 +61,7 @@ AnalyticsService::Options OptionsIn(const std::string& dir) {
 
 TEST(Analytics, AWholePlayedGameWritesItsEventsWithTheirParameters) {
     TestGame game;
-    PlayToGameOver(game);
+    game.PlayToGameOver();
     ASSERT_TRUE(game.StepUntil([] { return State() == St::GameOver; }, 12));
     const int score = game.hud()->scoreInt;
     std::vector<std::string> brief = AnalyticsLines::Brief(game.dataDir());
