@@ -22,6 +22,7 @@ void BindBackend(Backend* backend) {
     Audio::SetDevice(device);
     if (device) device->SetMasterVolume(AudioListener::volume());
     ImageDecoder::Set(backend ? backend->imageDecoder() : nullptr);
+    ImageDecoder::SetAsync(backend ? backend->imageDecoderAsync() : nullptr);
     if (backend) Application::SetUrlOpener([backend](const std::string& url) { return backend->OpenUrl(url); });
     else Application::SetUrlOpener(nullptr);
 }

@@ -56,6 +56,8 @@ public:
 
     // Image decoding: the decoder of downloaded pictures; null = none in this build (Decode says so).
     virtual ImageDecoder::Fn imageDecoder() const { return nullptr; }
+    // A decoder that answers later (the browser's), used when imageDecoder() gives none.
+    virtual ImageDecoder::AsyncFn imageDecoderAsync() const { return nullptr; }
 
     // Storage sync: called after a frame or a pause that wrote the preferences (a browser copies its
     // in-memory files to lasting storage here; on a real file system the write is already durable).

@@ -188,16 +188,9 @@ void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
 }
 
 // ---- Fetching
-// Bytes into a sprite, or the reason they are refused.
-Sprite* Decode(const std::string& url, const std::vector<uint8_t>& bytes, std::string& why) {
-    why = CheckBytes(bytes);
-    if (!why.empty()) return nullptr;
-    Texture decoded;
-    std::string error;
-    if (!ImageDecoder::Decode(bytes, decoded, error)) {
-        why = "picture could not be decoded: " + error;
-        return nullptr;
-    }
+using Then = std::function<void(Sprite*, const std::string&)>;
+
+Sprite* ToSprite(const std::string& url, Texture& decoded, std::string& why) {
     if (decoded.width <= 0 || decoded.height <= 0 || decoded.width > kMaxSide || decoded.height > kMaxSide) {
         why = "decoded picture has a refused size";
         return nullptr;
@@ -208,6 +201,31 @@ Sprite* Decode(const std::string& url, const std::vector<uint8_t>& bytes, std::s
     return Assets::NewSprite(t, 100);
 }
 
+// Bytes into a sprite, or the reason they are refused: then(sprite, "") or then(nullptr, why).
+void DecodeThen(const std::string& url, const std::vector<uint8_t>& bytes, Then then) {
+    std::string why = CheckBytes(bytes);
+    if (!why.empty()) {
+        then(nullptr, why);
+        return;
+    }
+    if (!ImageDecoder::HasSync() && ImageDecoder::Async()) {
+        ImageDecoder::Async()(bytes, [url, then](bool ok, Texture& decoded, const std::string& error) {
+            std::string why = "picture could not be decoded: " + error;
+            Sprite* s = ok ? ToSprite(url, decoded, why) : nullptr;
+            then(s, s ? "" : why);
+        });
+        return;
+    }
+    Texture decoded;
+    std::string error;
+    if (!ImageDecoder::Decode(bytes, decoded, error)) {
+        then(nullptr, "picture could not be decoded: " + error);
+        return;
+    }
+    Sprite* s = ToSprite(url, decoded, why);
+    then(s, s ? "" : why);
+}
+
 void Finish(const std::string& url, Sprite* sprite, const std::string& why) {
     if (sprite) s_sprites[url] = sprite;
     auto it = s_waiting.find(url);
@@ -215,6 +233,46 @@ void Finish(const std::string& url, Sprite* sprite, const std::string& why) {
     std::vector<Done> waiting = std::move(it->second);
     s_waiting.erase(it);
     for (auto& done : waiting) done(sprite, why);
+}
+
+// The network failed (why): an old copy is better than none.
+void Fallback(const std::string& url, const Cached& old, const std::string& why) {
+    if (!old.found) {
+        Finish(url, nullptr, why);
+        return;
+    }
+    DecodeThen(url, old.bytes, [url, why](Sprite* s, const std::string&) {
+        if (s) Log::Info("picture " + url.substr(0, 200) + ": " + why + "; the copy kept from an earlier run is shown");
+        Finish(url, s, s ? "" : why);
+    });
+}
+
+void FromNetwork(const std::string& url, Cached old) {
+    HttpClient* http = Services::http();
+    if (!http || !http->Available()) {
+        Fallback(url, old, "no web client for pictures");
+        return;
+    }
+    HttpRequest req;
+    req.url = url;
+    req.connectTimeoutMs = 5000;
+    req.totalTimeoutMs = 15000;
+    req.maxBodyBytes = kMaxBytes;
+    http->Start(std::move(req), [url, old = std::move(old)](const HttpResponse& r) {
+        if (!r.ok()) {
+            Fallback(url, old, r.reason.empty() ? "download failed" : r.reason);
+            return;
+        }
+        auto bytes = std::make_shared<std::vector<uint8_t>>(r.body.begin(), r.body.end());
+        DecodeThen(url, *bytes, [url, old, bytes](Sprite* s, const std::string& why) {
+            if (!s) {
+                Fallback(url, old, why);
+                return;
+            }
+            WriteCache(url, *bytes);
+            Finish(url, s, "");
+        });
+    });
 }
 
 }  // namespace
@@ -278,50 +336,18 @@ void Fetch(const std::string& url, Done done) {
     if (waiting.size() > 1) return;  // its transfer is on the way
 
     Cached cached = ReadCache(url);
-    std::string why;
     if (cached.found && Now() - cached.fetched < kFreshSeconds) {
-        if (Sprite* s = Decode(url, cached.bytes, why)) {
-            Finish(url, s, "");
-            return;
-        }
-        Log::Warn("picture cache: the copy of " + url.substr(0, 200) + " is unusable (" + why + "); fetched again");
-        cached.found = false;
-    }
-
-    HttpClient* http = Services::http();
-    if (!http || !http->Available()) {
-        // Offline: an old copy is better than none.
-        Sprite* s = cached.found ? Decode(url, cached.bytes, why) : nullptr;
-        Finish(url, s, s ? "" : "no web client for pictures");
+        DecodeThen(url, cached.bytes, [url](Sprite* s, const std::string& why) {
+            if (s) {
+                Finish(url, s, "");
+                return;
+            }
+            Log::Warn("picture cache: the copy of " + url.substr(0, 200) + " is unusable (" + why + "); fetched again");
+            FromNetwork(url, Cached{});
+        });
         return;
     }
-    HttpRequest req;
-    req.url = url;
-    req.connectTimeoutMs = 5000;
-    req.totalTimeoutMs = 15000;
-    req.maxBodyBytes = kMaxBytes;
-    http->Start(std::move(req), [url, old = std::move(cached)](const HttpResponse& r) {
-        std::string why;
-        if (r.ok()) {
-            std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
-            if (Sprite* s = Decode(url, bytes, why)) {
-                WriteCache(url, bytes);
-                Finish(url, s, "");
-                return;
-            }
-        } else {
-            why = r.reason.empty() ? "download failed" : r.reason;
-        }
-        if (old.found) {
-            std::string oldWhy;
-            if (Sprite* s = Decode(url, old.bytes, oldWhy)) {
-                Log::Info("picture " + url.substr(0, 200) + ": " + why + "; the copy kept from an earlier run is shown");
-                Finish(url, s, "");
-                return;
-            }
-        }
-        Finish(url, nullptr, why);
-    });
+    FromNetwork(url, std::move(cached));
 }
 
 }  // namespace ImageDownload

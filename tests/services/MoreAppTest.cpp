@@ -286,3 +286,22 @@ TEST_F(MoreAppGame, ItsOwnScreenShowsThePopUpOnceAndTheBackKeyClosesItThenQuits)
     Input::SetFrame(FrameInput{});
     Application::ResetQuit();
 }
+
+TEST_F(MoreAppGame, AnEntryWithoutAStoreLinkLogsOnlyItsTitleWhenTapped) {
+    std::string host = server->Url("");
+    nlohmann::json small = nlohmann::json::parse(Catalogue(host, {{"S1", "g"}}));
+    small["smart_house_ads"][0].erase("store_link");
+    Serve(Catalogue(host, {{"Big", "f"}}), small.dump());
+    handler->ShowSmartMoreApp();
+    game->StepSeconds(2.1f);
+    AdsItem* slot = nullptr;
+    for (AdsItem* s : handler->listSmallAds)
+        if (s->AppTitle == "S1") slot = s;
+    ASSERT_TRUE(slot);
+    slot->ImageClick();
+    game->Step(2);
+    EXPECT_TRUE(Application::OpenedUrls().empty());
+    EXPECT_TRUE(AnalyticsLines::Contains(game->dataDir(), "event click_more_app app_title=S1"));
+    EXPECT_FALSE(AnalyticsLines::ContainsPrefix(game->dataDir(), "event click_more_app app_link"));
+    EXPECT_TRUE(Prefs::GetString(AdsItem::LIST_MORE_APP_CLICKED_KEY, "").empty());
+}

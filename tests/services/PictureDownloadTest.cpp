@@ -8,6 +8,7 @@
 
 #include "ServicesTestUtil.h"
 #include "support/LoopbackHttpServer.h"
+#include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ImageDownload.h"
@@ -210,4 +211,25 @@ TEST_F(Pictures, TheCacheKeepsTheMostRecentlyUsedWithinItsBoundsAndOneTransferPe
         ImageDownload::Fetch(server->Url("/twice.png"), [&](Sprite* s, const std::string&) { answers += s != nullptr; });
     ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return answers == 2; }));
     EXPECT_EQ(server->RequestCount(), before + 1);
+}
+
+// A backend whose decoder answers in a later frame (the browser's) gets the same pictures and refusals.
+TEST_F(Pictures, ADecoderThatAnswersLaterGivesTheSamePictures) {
+    ImageDecoder::Set(nullptr);
+    ImageDecoder::SetAsync([](std::vector<uint8_t> bytes, ImageDecoder::AsyncDone done) {
+        MainThread::Post([bytes = std::move(bytes), done] {
+            Texture t;
+            std::string error;
+            bool ok = ImageCodecs::Decode(bytes, t, error);
+            done(ok, t, error);
+        });
+    });
+    Serve("/later.jpg", Jpeg(33, 17, 120));
+    Serve("/broken.png", Png(8, 8, 1).substr(0, 60));
+    Result good = Get("/later.jpg"), bad = Get("/broken.png");
+    ASSERT_TRUE(good.sprite) << good.why;
+    EXPECT_EQ(good.sprite->texture->width, 33);
+    EXPECT_EQ(bad.sprite, nullptr);
+    EXPECT_NE(bad.why.find("could not be decoded"), std::string::npos) << bad.why;
+    ImageDecoder::SetAsync(nullptr);
 }
