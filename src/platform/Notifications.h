@@ -31,6 +31,7 @@ public:
     // Frame duties (through Services): hand-over to the system moves on; what changed is written.
     virtual void FrameBegin() {}
     virtual void FrameEnd() {}
+    virtual bool Busy() const { return false; }  // a hand-over waits for frames to go on
 
     // UTF-8 text as it may be shown: control characters (C0, DEL, C1) dropped, line breaks and tabs
     // become spaces, bytes that are not UTF-8 dropped, then cut to at most maxBytes.

@@ -46,4 +46,6 @@ void Services::EndFrame() {
     if (s_notifications) s_notifications->FrameEnd();
 }
 
-bool Services::Busy() { return s_http && s_http->InFlight() > 0; }
+bool Services::Busy() {
+    return (s_http && s_http->InFlight() > 0) || (s_notifications && s_notifications->Busy());
+}

@@ -3,14 +3,19 @@
 // real runner on harmless programs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "ServicesTestUtil.h"
 #include "platform/Log.h"
@@ -127,6 +132,7 @@ TEST(DesktopReminders, CommandsRunOneAtATimeAndACancelDropsTimersNotYetMade) {
     d.service->Schedule(n);
     d.Frames(5);
     EXPECT_EQ(d.seen.size(), 1u);  // the first check is still running
+    EXPECT_TRUE(d.service->Busy());  // so the host keeps the frames coming
     d.service->CancelAll();        // the two timers would only be stopped again
     d.service->Schedule(n);
     d.runner->hold = false;
@@ -134,6 +140,7 @@ TEST(DesktopReminders, CommandsRunOneAtATimeAndACancelDropsTimersNotYetMade) {
     ASSERT_EQ(d.seen.size(), 4u);
     EXPECT_EQ(d.seen[2], Cancel());
     EXPECT_EQ(d.seen[3][4], "--unit=nubra-reminder-3");
+    EXPECT_FALSE(d.service->Busy());
 }
 
 TEST(DesktopReminders, WithoutAServiceManagerOrANotificationServiceTheFileAloneIsKeptQuietly) {
@@ -287,4 +294,106 @@ TEST(ProcessRunner, ArgumentsReachTheProgramAsTheyAreAndNothingRunsLonger) {
     EXPECT_EQ(r.Wait(0.2).status, -1);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));  // ended, not waited out
     EXPECT_FALSE(r.Running());
+}
+
+// The game itself on a desktop whose service manager, bus and tools are stand-ins that write down how
+// they were called: the player's own data folder hands the reminders over, a run on another folder
+// does not.
+TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopOnlyFromItsOwnDataFolder) {
+    namespace fs = std::filesystem;
+    const std::string root = ServicesTest::FreshDir("desktop");
+    const std::string bin = root + "/bin", runtime = root + "/run", log = root + "/calls.txt";
+    fs::create_directories(bin);
+    fs::create_directories(runtime + "/systemd");
+    for (const std::string& sock : {runtime + "/systemd/private", runtime + "/bus"}) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", sock.c_str());
+        ASSERT_EQ(::bind(fd, (sockaddr*)&a, sizeof a), 0);
+        ::close(fd);
+    }
+    // Each stand-in writes one line: its name and every argument in brackets, so their bounds show.
+    const std::map<std::string, std::string> answers = {
+        {"systemctl", "[ \"$2\" = is-system-running ] && echo running"},
+        {"busctl", "echo 'org.freedesktop.Notifications - - - (activatable) - - -'"},
+        {"systemd-run", "true"},
+        {"notify-send", "true"}};
+    for (const auto& [tool, answer] : answers) {
+        std::ofstream(bin + "/" + tool) << "#!/bin/sh\n{ printf '%s' " << tool << "; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> "
+                                        << log << "\n" << answer << "\nexit 0\n";
+        fs::permissions(bin + "/" + tool, fs::perms::owner_all);
+    }
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> env = {"PATH=" + bin + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime,
+                                        "XDG_DATA_HOME=" + root + "/data", "HOME=" + root, "SDL_VIDEODRIVER=offscreen",
+                                        "SDL_AUDIODRIVER=dummy"};
+        std::vector<std::string> argvS{NUBRA_EXE};
+        argvS.insert(argvS.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (auto& a : argvS) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, (root + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&fa);
+        return pid;
+    };
+    auto stop = [](pid_t pid) {
+        ::kill(pid, SIGTERM);  // the close path: what is queued is handed over before the game ends
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string schedule = root + "/data/nubra/nubra/" + NotificationService::FILE_NAME;
+    auto timers = [&] {
+        size_t n = 0;
+        std::istringstream lines(ServicesTest::ReadAll(log));
+        for (std::string l; std::getline(lines, l);) n += l.rfind("systemd-run ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+
+    pid_t game = run({});
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end &&
+           (NotificationService::Parse(ServicesTest::ReadAll(schedule)).list.empty() ||
+            timers() < NotificationService::Parse(ServicesTest::ReadAll(schedule)).list.size()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(stop(game), 0) << ServicesTest::ReadAll(root + "/stderr.txt");
+    const std::vector<Notification> list = NotificationService::Parse(ServicesTest::ReadAll(schedule)).list;
+    ASSERT_FALSE(list.empty()) << ServicesTest::ReadAll(root + "/stderr.txt");
+    std::vector<std::string> calls;
+    {
+        std::istringstream lines(ServicesTest::ReadAll(log));
+        for (std::string l; std::getline(lines, l);) calls.push_back(l);
+    }
+    ASSERT_EQ(calls.size(), 3 + list.size()) << ServicesTest::ReadAll(log);
+    EXPECT_EQ(calls[0], "systemctl [--user] [is-system-running]");
+    EXPECT_EQ(calls[1], "busctl [--user] [list] [--no-legend] [--no-pager]");
+    EXPECT_EQ(calls[2], "systemctl [--user] [stop] [nubra-reminder-*.timer]");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string& c = calls[3 + i];
+        EXPECT_NE(c.find("[--unit=nubra-reminder-" + std::to_string(list[i].id) + "]"), std::string::npos) << c;
+        EXPECT_NE(c.find("[--] [" + bin + "/notify-send] [--app-name=Nubra] [--icon=example.nubra.Nubra] [--] [" +
+                         list[i].title + "]"),
+                  std::string::npos)
+            << c;
+    }
+
+    // On another data folder (as every test and auto-played run is) nothing goes to the desktop.
+    fs::remove(log);
+    pid_t other = run({"--data-dir", root + "/other"});
+    end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end &&
+           NotificationService::Parse(ServicesTest::ReadAll(root + "/other/" + NotificationService::FILE_NAME)).list.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(stop(other), 0);
+    EXPECT_FALSE(NotificationService::Parse(ServicesTest::ReadAll(root + "/other/" + NotificationService::FILE_NAME)).list.empty());
+    EXPECT_FALSE(fs::exists(log)) << ServicesTest::ReadAll(log);
+    fs::remove_all(root);
 }

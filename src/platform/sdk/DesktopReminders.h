@@ -43,6 +43,7 @@ public:
     void CancelAll() override;
     void Poll() override;
     void Finish() override;
+    bool Busy() const override { return running_.has_value() || (!queue_.empty() && state_ != State::Unavailable); }
 
     enum class State { Checking, Ready, Unavailable };
     State state() const { return state_; }

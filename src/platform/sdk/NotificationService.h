@@ -23,6 +23,7 @@ public:
     virtual void CancelAll() = 0;
     virtual void Poll() {}    // once per frame
     virtual void Finish() {}  // end of run: what is still queued is handed over now
+    virtual bool Busy() const { return false; }  // commands are queued or running
 };
 
 class NotificationService : public Notifications {
@@ -38,6 +39,7 @@ public:
     std::vector<Notification> List() const override { return list_; }
     void FrameBegin() override;
     void FrameEnd() override;
+    bool Busy() const override { return handOver_ && handOver_->Busy(); }
 
     std::string FilePath() const;
     bool Save();  // writes now; false when it failed (logged)
