@@ -325,6 +325,7 @@ TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopOnlyFromItsOwnDataFol
                                         << log << "\n" << answer << "\nexit 0\n";
         fs::permissions(bin + "/" + tool, fs::perms::owner_all);
     }
+    // An environment made from nothing, not the test's own: the stand-ins' folder must lead PATH.
     auto run = [&](std::vector<std::string> args) {
         std::vector<std::string> env = {"PATH=" + bin + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime,
                                         "XDG_DATA_HOME=" + root + "/data", "HOME=" + root, "SDL_VIDEODRIVER=offscreen",

@@ -15,6 +15,7 @@
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_PauseScript.h"
 #include "shell/ShellTestUtil.h"
+#include "support/ChildProcess.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Prefs.h"
@@ -430,6 +431,34 @@ TEST(ScheduleFile, ADamagedFileIsMovedAsideAndABadEntryDroppedAlone) {
     Notification n;
     n.fireTime = 10;
     EXPECT_EQ(s.Schedule(n), 8);  // after the highest id seen, whatever next_id said
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScheduleFile, TheCommandLineListsItOrSaysWhyNot) {
+    std::string dir = ServicesTest::FreshDir("listing");
+    auto list = [&](int code) {
+        ChildProcess c({"--notifications", "--data-dir", dir}, dir + "/out.txt", dir + "/err.txt");
+        EXPECT_EQ(c.Wait(), code) << ServicesTest::ReadAll(dir + "/err.txt");
+        return ServicesTest::ReadAll(dir + "/out.txt") + ServicesTest::ReadAll(dir + "/err.txt");
+    };
+    EXPECT_NE(list(0).find("no notifications scheduled (no schedule file yet)"), std::string::npos);
+    {
+        NotificationService s(dir);
+        Notification n;
+        n.fireTime = 4102444800;  // 2100-01-01 UTC
+        n.title = "Come back";
+        n.text = "Pieces are waiting";
+        s.Schedule(n);
+        n.fireTime = 1000;
+        n.title = "Long gone";
+        s.Schedule(n);
+    }
+    std::string out = list(0);
+    EXPECT_NE(out.find("#1  "), std::string::npos) << out;
+    EXPECT_NE(out.find("Come back | Pieces are waiting"), std::string::npos) << out;
+    EXPECT_NE(out.find("(past)  Long gone"), std::string::npos) << out;
+    std::ofstream(dir + "/" + NotificationService::FILE_NAME, std::ios::trunc) << "[1, 2";
+    EXPECT_NE(list(1).find("is not readable"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
