@@ -16,6 +16,7 @@
 #include "presentation/PlayColumn.h"
 #include "presentation/SwitchLook.h"
 #include "presentation/KeepCamvas.h"
+#include "presentation/LargerTextFit.h"
 #include "presentation/HorizontalScroll.h"
 #include "presentation/Quelm_CupShaker.h"
 #include "presentation/Quelm_EffectIcon.h"
@@ -361,7 +362,10 @@ GameObject* ListIcon(Scene& s, HorizontalScroll* scroll) {
     Img(s, "Disc", &badge->transform, Art::Circle(54, kWhite), kGreen.bottom, kCentre, {0, 0}, {54, 54});
     Image* arrow = Img(s, "Arrow", &badge->transform, Art::GetIcon(Art::Icon::Play), kWhite, kCentre, {0, -2}, {30, 30});
     arrow->gameObject->transform.localEulerAngles.z = -90;  // the play triangle pointing down
-    Text* name = Label(s, "Name", &go->transform, "", 22, kWhite, kCentre, {0, -97}, {172, 32}, true);
+    // Hung from its top: a name broken in two for larger text grows downwards.
+    Text* name = Label(s, "Name", &go->transform, "", 22, kWhite, kCentre, {0, -113}, {172, 64}, true);
+    name->alignment = TextAlign::UpperCenter;
+    name->gameObject->AddComponent<LargerTextFit>()->text = name;
     auto* item = go->AddComponent<Quelm_ItemListView>();
     item->app_icon = pic;
     item->nameText = name;
@@ -388,6 +392,11 @@ GameObject* BuildListViewAds(Scene& s, Transform* panel, Transform* canvas, Quel
     band->gameObject->rect()->anchorMin = {0, 0};
     band->gameObject->rect()->anchorMax = {1, 0};
     GameObject* row = Elem(s, "Row", &band->gameObject->transform, {0.5f, 0}, {0, 165}, {1080, 330});
+    // With larger text the names under the icons take two lines: the row rises to keep them on screen.
+    auto* fit = row->AddComponent<LargerTextFit>();
+    fit->rect = row->rect();
+    fit->atNormal = {0, 165};
+    fit->atLarger = {0, 225};
     Label(s, "Caption", &row->transform, "MORE GAMES", 32, kSoft, {0.5f, 1}, {0, -36}, {600, 44}, true);
     Image* strip = Img(s, "Strip", &row->transform, Art::Pixel(), kWhite.WithAlpha(0), {0.5f, 0}, {0, 135}, {1080, 250}, true);
     GameObject* content = UI::CreateElement(s, "Content", &strip->gameObject->transform);
@@ -660,8 +669,11 @@ GameObject* BuildMoreAppPopup(Scene& s) {
         pic->preserveAspect = false;
         Text* loading = Label(s, "Loading", &pic->gameObject->transform, "...", titleSize, kSoft, kCentre, {0, 0}, size, true);
         item->Loading = loading->gameObject;
-        Text* title = Label(s, "AppTitle", t, "", titleSize, kWhite, kCentre, {pos.x, pos.y - size.y / 2 - titleSize * 0.8f},
-                            {size.x + 40, titleSize * 1.4f}, true);
+        // Hung from its top: a title broken in two for larger text grows downwards.
+        Text* title = Label(s, "AppTitle", t, "", titleSize, kWhite, kCentre,
+                            {pos.x, pos.y - size.y / 2 - titleSize * 0.1f - titleSize * 1.4f}, {size.x + 40, titleSize * 2.8f}, true);
+        title->alignment = TextAlign::UpperCenter;
+        if (size.x < 400) title->gameObject->AddComponent<LargerTextFit>()->text = title;  // the small slots
         item->titleText = title;
         item->download = title->gameObject;
         title->gameObject->SetActive(false);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/Graphics.h"
 #include "platform/UI.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTextRenderer.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
@@ -32,6 +34,13 @@
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_Settings.h"
 #include "shell/SaveWarning.h"
+#include "services/ServicesTestUtil.h"
+#include "support/DemoCatalogueServer.h"
+#include "platform/ImageDecoder.h"
+#include "platform/sdl/JpegCodec.h"
+#include "services/Quelm_FBController.h"
+#include "services/Quelm_ListViewAds.h"
+#include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/ShellTestUtil.h"
 
 namespace {
@@ -54,7 +63,8 @@ struct Ink {
     bool ui;  // the screens lie over the world by design: only texts of the same layer are compared
 };
 
-std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measurer& m, const std::string& where) {
+std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measurer& m, const std::string& where,
+                                 bool sideways = true) {
     backend.keepDrawList = true;
     scene.BuildDrawList();
     const float W = (float)backend.width(), H = (float)backend.height();
@@ -87,18 +97,16 @@ std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measure
         const int lines = 1 + (int)std::count(t.text.begin(), t.text.end(), '\n');
         const float lineHeight = size.y / (float)lines;
         if (it.ui && (lines - 1) * lineHeight + t.pixelSize > t.box.height + slack) why = "taller than its box";
-        if (x0 < -slack || x0 + size.x > W + slack) why = "out of the window sideways";
-        const float yc = t.box.y + t.box.height * 0.5f;
-        if (yc - t.pixelSize * 0.5f < -slack || yc + t.pixelSize * 0.5f > H + slack) why = "out of the window";
-        if (t.color.a >= 0.5f) {
-            const int row = (int)t.align / 3;
-            float top = t.box.y;
-            if (row == 1) top += (t.box.height - size.y) * 0.5f;
-            if (row == 2) top += t.box.height - size.y;
-            const float skip = size.y / (float)lines;
-            inks.push_back({t.text, x0, x0 + size.x, top + skip * 0.5f - t.pixelSize * 0.4f,
-                            top + size.y - skip * 0.5f + t.pixelSize * 0.4f, it.ui});
-        }
+        if (sideways && (x0 < -slack || x0 + size.x > W + slack)) why = "out of the window sideways";
+        // Where its letters are: its width, and about an em around the middle of its first and last lines.
+        const int row = (int)t.align / 3;
+        float top = t.box.y;
+        if (row == 1) top += (t.box.height - size.y) * 0.5f;
+        if (row == 2) top += t.box.height - size.y;
+        const Ink ink{t.text, x0, x0 + size.x, top + lineHeight * 0.5f - t.pixelSize * 0.4f,
+                      top + size.y - lineHeight * 0.5f + t.pixelSize * 0.4f, it.ui};
+        if (ink.y0 < -slack || ink.y1 > H + slack) why = "out of the window";
+        if (t.color.a >= 0.5f) inks.push_back(ink);
         if (!why.empty())
             out.push_back(where + ": \"" + t.text + "\" " + why + " (" + std::to_string((int)size.x) + " x " +
                           std::to_string((int)t.pixelSize) + " px in " + std::to_string((int)t.box.width) + " x " +
@@ -113,8 +121,8 @@ std::vector<std::string> Clipped(Scene& scene, HeadlessBackend& backend, Measure
         }
     return out;
 }
-std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string& where) {
-    return Clipped(game.scene(), game.backend(), m, where);
+std::vector<std::string> Clipped(TestGame& game, Measurer& m, const std::string& where, bool sideways = true) {
+    return Clipped(game.scene(), game.backend(), m, where, sideways);
 }
 
 // The loading screen of a launch whose stored switches say larger (or not).
@@ -146,6 +154,24 @@ std::vector<std::string> ClippedWhileLoading(bool larger, int w, int h, Measurer
     Prefs::Close();
     TestGame::ResetStatics();
     return out;
+}
+
+// With NUBRA_SHOTS naming a folder, the picture as a player sees it.
+void ShotIfAsked(TestGame& game, const std::string& name) {
+    const char* dir = std::getenv("NUBRA_SHOTS");
+    if (!dir) return;
+    game.scene().BuildDrawList();
+    SdlBackend::Config cfg;
+    cfg.width = game.backend().width();
+    cfg.height = game.backend().height();
+    cfg.offscreen = true;
+    cfg.audio = false;
+    SdlBackend sdl(cfg);
+    FrameInput in;
+    BackendEvents ev;
+    sdl.BeginFrame(in, ev);
+    sdl.Present(game.scene().drawList());
+    EXPECT_TRUE(sdl.SaveScreenshot(std::string(dir) + "/" + name + ".png"));
 }
 
 // The screens a player meets, one after another in one game.
@@ -285,6 +311,42 @@ TEST(LargeText, TheCannotSaveNoticeFitsItsCard) {
         game.Background();
         game.Restart();
         fs::remove_all(parent);
+    }
+}
+
+// The other games: the pop-up on a return to the game and the row of icons at game over, with the demo
+// catalogue served from 127.0.0.1. The row scrolls sideways, so its names may run past the window's sides.
+TEST(LargeText, TheOtherGamesPopUpAndRowFit) {
+    Measurer m;
+    ASSERT_TRUE(m.text.ok());
+    DemoCatalogueServer demo;
+    for (bool larger : {false, true}) {
+        const std::string tag = larger ? "larger" : "normal";
+        TestGame::Options o;
+        o.remoteConfigUrl = demo.configUrl();
+        TestGame game(o);
+        Quelm_Settings::SetLargerText(larger);
+        game.Restart();
+        ImageDecoder::Set(&ImageCodecs::Decode);
+        game.backend().Resize(540, 960);
+        ASSERT_TRUE(ServicesTest::StepUntilReal(game, [] { return !Quelm_FBController::list_big_ads_value.empty(); }));
+        game.StepSeconds(5.5f);
+        game.Background();
+        game.Foreground();
+        Quelm_SmartMoreAppHandler* h = Quelm_SmartMoreAppHandler::instance;
+        ASSERT_TRUE(ServicesTest::StepUntilReal(game, [&] { return h->SmartMoreApp->activeSelf(); }));
+        game.StepSeconds(2.5f);
+        for (const std::string& c : Clipped(game, m, tag + " pop-up")) ADD_FAILURE() << c;
+        ShotIfAsked(game, "moreapp-popup-" + tag);
+        h->HideSmartMoreApp();
+        Quelm_ListViewAds* list = game.lost()->listAds;
+        ASSERT_TRUE(ServicesTest::StepUntilReal(game, [&] { return !list->listViewAds.empty(); }));
+        game.lost()->GameOver(false);
+        game.StepSeconds(3);
+        h->HideSmartMoreApp();
+        game.StepSeconds(0.5f);
+        for (const std::string& c : Clipped(game, m, tag + " row", false)) ADD_FAILURE() << c;
+        ShotIfAsked(game, "moreapp-row-" + tag);
     }
 }
 
