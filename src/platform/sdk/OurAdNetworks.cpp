@@ -241,9 +241,10 @@ void Post(const std::function<void()>& fn) {
     if (fn) MainThread::Post(fn);
 }
 
-// A full-screen ad's load as a network answers it: no fill at once when off; otherwise, after the load
-// time, a network error (fail mode, or every load failing) or loaded.
-template <class Ad> void AnswerLoad(AdStage& stage, Ad* ad, bool& loaded, const Alive& alive) {
+// An ad's load as a network answers it: no fill at once when off; otherwise, after the load time, a
+// network error (fail mode, or every load failing) or loaded, then thenLoaded.
+template <class Ad>
+void AnswerLoad(AdStage& stage, Ad* ad, bool& loaded, const Alive& alive, std::function<void()> thenLoaded = nullptr) {
     AdNetworkConfig& c = stage.config();
     std::weak_ptr<bool> weak = alive;
     if (c.mode == AdMode::Off) {
@@ -253,14 +254,40 @@ template <class Ad> void AnswerLoad(AdStage& stage, Ad* ad, bool& loaded, const 
         return;
     }
     bool fail = c.failEveryLoad || c.mode == AdMode::Fail;
-    stage.After(stage.LoadSeconds(), [ad, fail, &loaded] {
+    stage.After(stage.LoadSeconds(), [ad, fail, &loaded, thenLoaded] {
         if (fail) {
             if (ad->onFailedToLoad) ad->onFailedToLoad("Network error");
             return;
         }
         loaded = true;
         if (ad->onLoaded) ad->onLoaded();
+        if (thenLoaded) thenLoaded();
     }, weak);
+}
+
+// A loaded full-screen ad opens on the stage unless another one covers it; its opening callbacks
+// (opened) follow on the main thread, and every callback reaches the ad only while it lives.
+template <class Ad>
+void OpenFullScreen(AdStage& stage, Ad* ad, AdStage::Kind kind, bool& loaded, const Alive& alive,
+                    std::function<void()> completed, std::function<void()> opened) {
+    if (!loaded || stage.fullScreen() != AdStage::Kind::None) return;
+    loaded = false;
+    std::weak_ptr<bool> a = alive;
+    AdStage::Show s;
+    s.kind = kind;
+    s.onClick = [ad, a] {
+        if (!a.expired() && ad->onLeavingApplication) ad->onLeavingApplication();
+    };
+    if (completed) s.onCompleted = [a, completed] {
+        if (!a.expired()) completed();
+    };
+    s.onEnd = [ad, a](bool) {
+        if (!a.expired() && ad->onClosed) ad->onClosed();
+    };
+    stage.Open(std::move(s));
+    MainThread::Post([a, opened] {
+        if (!a.expired()) opened();
+    });
 }
 
 // ---- Mobile-ads network
@@ -273,25 +300,10 @@ public:
     void Load(const AdRequest&) override {
         AdNetworkConfig& c = stage_->config();
         if (c.throwOnLoad) throw std::runtime_error("banner load refused by the network");
-        if (destroyed_) return;
-        std::weak_ptr<bool> alive = alive_;
-        if (c.mode == AdMode::Off) {
-            MainThread::Post([this, alive] {
-                if (!alive.expired() && onFailedToLoad) onFailedToLoad("No fill");
-            });
-            return;
-        }
-        bool fail = c.failEveryLoad || c.mode == AdMode::Fail;
-        stage_->After(stage_->LoadSeconds(), [this, fail] {
-            if (destroyed_) return;
-            if (fail) {
-                if (onFailedToLoad) onFailedToLoad("Network error");
-                return;
-            }
-            loaded_ = true;
-            if (onLoaded) onLoaded();
+        if (destroyed_) return;  // and a destroyed banner's answers never arrive: Destroy drops alive_
+        AnswerLoad(*stage_, this, loaded_, alive_, [this] {
             if (wantShown_) Show();
-        }, alive);
+        });
     }
     void Show() override {
         if (stage_->config().throwOnShow) throw std::runtime_error("banner show refused by the network");
@@ -352,23 +364,11 @@ public:
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
         if (stage_->config().throwOnShow) throw std::runtime_error("interstitial show refused by the network");
-        if (!loaded_ || stage_->fullScreen() != AdStage::Kind::None) return;
-        loaded_ = false;
-        std::weak_ptr<bool> a = alive_;
-        AdStage::Show s;
-        s.kind = AdStage::Kind::Interstitial;
-        s.onClick = [this, a] {
-            if (!a.expired() && onLeavingApplication) onLeavingApplication();
-        };
-        s.onEnd = [this, a](bool) {
-            if (!a.expired() && onClosed) onClosed();
-        };
-        stage_->Open(std::move(s));
-        MainThread::Post([this, a, v = stage_->config().paid] {
-            if (a.expired()) return;
-            if (onOpening) onOpening();
-            if (onPaid) onPaid(v);
-        });
+        OpenFullScreen(*stage_, this, AdStage::Kind::Interstitial, loaded_, alive_, nullptr,
+                       [this, v = stage_->config().paid] {
+                           if (onOpening) onOpening();
+                           if (onPaid) onPaid(v);
+                       });
     }
     void Destroy() override { loaded_ = false; }
 
@@ -392,26 +392,15 @@ public:
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
         if (stage_->config().throwOnShow) throw std::runtime_error("rewarded video show refused by the network");
-        if (!loaded_ || stage_->fullScreen() != AdStage::Kind::None) return;
-        loaded_ = false;
-        std::weak_ptr<bool> a = alive_;
-        AdStage::Show s;
-        s.kind = AdStage::Kind::Rewarded;
-        s.onClick = [this, a] {
-            if (!a.expired() && onLeavingApplication) onLeavingApplication();
-        };
-        s.onCompleted = [this, a] {
-            if (!a.expired() && onRewarded) onRewarded("coins", 10);
-        };
-        s.onEnd = [this, a](bool) {
-            if (!a.expired() && onClosed) onClosed();
-        };
-        stage_->Open(std::move(s));
-        MainThread::Post([this, a] {
-            if (a.expired()) return;
-            if (onOpening) onOpening();
-            if (onStarted) onStarted();
-        });
+        OpenFullScreen(
+            *stage_, this, AdStage::Kind::Rewarded, loaded_, alive_,
+            [this] {
+                if (onRewarded) onRewarded("coins", 10);
+            },
+            [this] {
+                if (onOpening) onOpening();
+                if (onStarted) onStarted();
+            });
     }
 
 private:
