@@ -2,12 +2,18 @@
 # Installs the Debian packages the project needs, only when one is missing.
 #   setup.sh play   what building and running the game needs
 #   setup.sh test   that, and what the tests, benchmarks and package checks need (the default)
+#   setup.sh web    what the browser build needs (scripts/web.sh)
 set -euo pipefail
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev
       libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core)
 test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl)
-pkgs=("${play[@]}")
-[ "${1:-test}" = "play" ] || pkgs+=("${test[@]}")
+web=(cmake emscripten wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+     nlohmann-json3-dev node-acorn brotli)
+case "${1:-test}" in
+  play) pkgs=("${play[@]}") ;;
+  web) pkgs=("${web[@]}") ;;
+  *) pkgs=("${play[@]}" "${test[@]}") ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

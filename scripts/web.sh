@@ -3,18 +3,7 @@
 # Serve it with scripts/serve-web.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pkgs=(cmake emscripten wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-      nlohmann-json3-dev node-acorn brotli)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "web: installing ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq || true
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/setup.sh web
 # Debian's emscripten keeps its cache next to the package; a user without write access there gets one of
 # their own.
 if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
