@@ -234,11 +234,7 @@ TEST(PlayWithoutDrag, ATapBesideTheBoardOrOnTheTrayPutsALiftedPieceBack) {
     game.Release();
     EXPECT_EQ(drag->selected, 1);
     EXPECT_GT(game.slot(0)->listBlock[0]->transform()->position().y, -50);
-    game.PressAt(game.slot(1)->normalPos);
-    game.StepUntil([&] { return !drag->isScaling; }, 2);
-    game.MoveTo(game.FingerFor(0, 0));
-    game.Step();
-    game.Release();
+    game.DragSlotTo(1, 0, 0);
     EXPECT_EQ(game.CellCount(), 1);
     EXPECT_NE(game.grid()->Cell(0, 0), nullptr);
 }

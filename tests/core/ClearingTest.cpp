@@ -106,11 +106,7 @@ TEST(ClearingRipple, ARowVanishesOutwardFromThePlacedCells) {
     Quelm_Grid* grid = game.grid();
     std::map<int, Quelm_BrickCubeUnit*> old;
     for (int c : {0, 1, 2, 3, 4, 7, 8}) old[c] = grid->Cell(2, c);
-    game.PressAt(game.slot(0)->normalPos);
-    game.StepUntil([&] { return !game.drag()->isScaling; }, 2);
-    game.MoveTo(game.FingerFor(2, 5));
-    game.Step();
-    game.Release();
+    game.DragSlotTo(0, 2, 5);
     EXPECT_EQ(game.CellCount(), 0) << "a cleared row is emptied at once";
     std::map<int, int> started;
     for (int f = 0; f < 90 && started.size() < old.size(); ++f) {
