@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "presentation/Motion.h"
 
 namespace {
 float Scale(const RectTransform* r) {
@@ -88,7 +89,10 @@ void HorizontalScroll::Update() {
             pos += dx;
             if (dt > 0) velocity_ = velocity_ * 0.6f + 0.4f * dx / dt;
         }
-        if (!Input::GetMouseButton()) pressing_ = false;  // released: the glide takes over
+        if (!Input::GetMouseButton()) {
+            pressing_ = false;  // released: the glide takes over
+            if (Motion::Reduced()) velocity_ = 0;
+        }
     } else if (wheeling_) {
         // The wheel eases towards its target instead of jumping a whole icon at once.
         float k = 1 - std::exp(-14 * dt);
@@ -106,7 +110,8 @@ void HorizontalScroll::Update() {
     if (wheel != 0 && !pressing_ && !fits && PointerOnStrip()) {
         // Wheel up goes back towards the start of the row.
         target_ = std::clamp((wheeling_ ? target_ : pos) + wheel * wheelStep, lo, hi);
-        wheeling_ = true;
+        wheeling_ = !Motion::Reduced();  // reduced motion: the step is taken at once
+        if (!wheeling_) pos = target_;
         velocity_ = 0;
     }
     if (fits) {

@@ -1,8 +1,9 @@
 #pragma once
 // A horizontal strip whose content moves sideways by drag (with a little glide after release) and by
-// the mouse wheel. The content is a child rectangle anchored at the strip's left edge; narrower content
-// sits centred and does not move. The UI draws without clipping, so items fade out as they leave the
-// strip's edges, and an item mostly outside takes no touches.
+// the mouse wheel (eased; with reduced motion neither glide nor easing). The content is a child
+// rectangle anchored at the strip's left edge; narrower content sits centred and does not move. The
+// UI draws without clipping, so items fade out as they leave the strip's edges, and an item mostly
+// outside takes no touches.
 #include "platform/Object.h"
 
 class RectTransform;

@@ -17,6 +17,7 @@
 #include "services/Quelm_ItemListView.h"
 #include "services/Quelm_ListViewAds.h"
 #include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
 
 namespace {
@@ -256,6 +257,16 @@ TEST_F(ListViewAds, DragAndWheelScrollTheStripAndOnlyATapOpensTheStore) {
     game->backend().Wheel(100);
     game->StepSeconds(0.5f);
     EXPECT_EQ(scroll->position(), 0);
+
+    // With reduced motion a wheel step is taken at once.
+    Quelm_Settings::SetReducedMotion(true);
+    game->backend().Wheel(-1);
+    game->Step();
+    EXPECT_EQ(scroll->position(), -210);
+    game->backend().Wheel(1);
+    game->Step();
+    EXPECT_EQ(scroll->position(), 0);
+    Quelm_Settings::SetReducedMotion(false);
 
     // Icons beyond the strip's edge are faded out and take no touch.
     for (auto* i : list->listViewAds) {
