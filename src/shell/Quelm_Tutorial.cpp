@@ -145,30 +145,17 @@ void Quelm_Tutorial::OpenMap5() {
     OpenStep(Types::O0, 1, 0, 4, 4, {4 + lb, 4 + lb});
 }
 
-Routine Quelm_Tutorial::WaitOpenMap2() {
-    co_await WaitSeconds(1.f);
-    if (InTutorial()) OpenMap2();
+// The next board opens after a pause, unless the lesson was left meanwhile.
+Routine Quelm_Tutorial::OpenAfter(float seconds, void (Quelm_Tutorial::*open)()) {
+    co_await WaitSeconds(seconds);
+    if (InTutorial()) (this->*open)();
 }
 
-Routine Quelm_Tutorial::WaitOpenSquareMap() {
-    co_await WaitSeconds(1.f);
-    if (InTutorial()) OpenSquareMap();
-}
-
-Routine Quelm_Tutorial::WaitOpenMap3() {
-    co_await WaitSeconds(1.f);
-    if (InTutorial()) OpenMap3();
-}
-
-Routine Quelm_Tutorial::WaitOpenMap4() {
-    co_await WaitSeconds(0.1f);
-    if (InTutorial()) OpenMap4();
-}
-
-Routine Quelm_Tutorial::WaitOpenMap5() {
-    co_await WaitSeconds(0.1f);
-    if (InTutorial()) OpenMap5();
-}
+Routine Quelm_Tutorial::WaitOpenMap2() { return OpenAfter(1.f, &Quelm_Tutorial::OpenMap2); }
+Routine Quelm_Tutorial::WaitOpenSquareMap() { return OpenAfter(1.f, &Quelm_Tutorial::OpenSquareMap); }
+Routine Quelm_Tutorial::WaitOpenMap3() { return OpenAfter(1.f, &Quelm_Tutorial::OpenMap3); }
+Routine Quelm_Tutorial::WaitOpenMap4() { return OpenAfter(0.1f, &Quelm_Tutorial::OpenMap4); }
+Routine Quelm_Tutorial::WaitOpenMap5() { return OpenAfter(0.1f, &Quelm_Tutorial::OpenMap5); }
 
 Routine Quelm_Tutorial::FinishMap5() {
     co_await WaitSeconds(1.f);

@@ -49,6 +49,7 @@ private:
     void LoadCells(const Fill* cells, int n);
     // Deals `type` to slot `slot` and points at the target place (r, c) with the hand going to handTarget.
     void OpenStep(Types type, int slot, int32_t rotate, int32_t r, int32_t c, Vector2 handTarget);
+    Routine OpenAfter(float seconds, void (Quelm_Tutorial::*open)());  // the Wait* routines
     Quelm_Grid* grid = nullptr;
     RoutineRef FingerMove;
     Vector2 fingerStart_, fingerTarget_;
