@@ -159,7 +159,7 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the visible height in world units
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
-    static Camera* main() { return s_main; }
+    static Camera* main() { return s_main; }  // the first camera awake; null once it is destroyed
     void Awake() override { if (!s_main) s_main = this; }
     void OnDestroy() override { if (s_main == this) s_main = nullptr; }
     float aspect() const;

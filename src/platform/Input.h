@@ -32,7 +32,7 @@ public:
     static bool pointerIsMouse() { return s_frame.mouse; }
     static bool GetKeyDown(Key k) { return s_frame.KeyDown(k); }
     static float mouseWheel() { return s_frame.wheel; }
-    static const FrameInput& Frame() { return s_frame; }
+    static const FrameInput& Frame() { return s_frame; }  // this frame's; overwritten by the next
     static void SetFrame(const FrameInput& f) { s_frame = f; }  // engine side, once per frame
 
 private:

@@ -12,7 +12,8 @@ public:
     static void SetEcho(bool echo) { s_echo = echo; }
     static void SetEchoLevel(Level lowest) { s_echoLevel = lowest; }
     static Level echoLevel() { return s_echoLevel; }
-    static const std::vector<std::string>& Recent() { return s_recent; }  // newest last, at most 2000
+    // Newest last, at most 2000; the next line logged may move the vector's contents.
+    static const std::vector<std::string>& Recent() { return s_recent; }
     static void ClearRecent() { s_recent.clear(); }
     static bool Contains(const std::string& part);                    // any recent line contains part
 

@@ -28,7 +28,7 @@ public:
     void SetParent(Transform* p, bool worldPositionStays = false);
     int childCount() const { return (int)children_.size(); }
     Transform* GetChild(int i) const { return children_[i]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return children_; }  // changed by any SetParent
     int GetSiblingIndex() const;
     void SetAsLastSibling();
     void SetAsFirstSibling();

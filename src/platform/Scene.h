@@ -42,8 +42,11 @@ public:
     static Scene* Current() { return s_current; }  // the scene whose Step or build is running
 
     // Objects. A created object is active; its components wake at the end of the build that made it.
+    // An object's pointer stays valid until the scene load after its Destroy (or the scene's end).
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);  // builds, then wakes
+    // At once, for go and its children: inactive, OnDestroy, routines and tweens stopped. The object is
+    // kept (destroyed() true) until the next scene load, so pointers held elsewhere never dangle.
     void Destroy(GameObject* go);
     void DontDestroyOnLoad(GameObject* go);
     GameObject* Find(const std::string& name) const;  // first active object of that name
@@ -53,7 +56,7 @@ public:
     static void RegisterScene(const std::string& name, std::function<void(Scene&)> builder);
     void LoadScene(const std::string& name);                     // at once
     AsyncOperation* LoadSceneAsync(const std::string& name);     // replaced at a later frame; valid while the scene lives
-    const std::string& activeSceneName() const { return sceneName_; }
+    const std::string& activeSceneName() const { return sceneName_; }  // changes at the next load
 
     // Runs builder as one batch: all objects exist before any component wakes.
     void Build(const std::function<void(Scene&)>& builder);
@@ -69,6 +72,7 @@ public:
     bool paused() const { return paused_; }  // the last ApplicationPause said true
     bool wrotePrefs() const { return wrotePrefs_; }  // the last Step wrote the preferences
 
+    // Valid until the next Step() or BuildDrawList(), which build the next list in its place.
     const DrawList& drawList() const { return drawList_; }
     void BuildDrawList();  // phase 7 alone (benchmarks, screenshots)
     bool drawEnabled = true;
@@ -93,7 +97,8 @@ public:
     EventSystem& events() { return *events_; }
     uint32_t NextOrder() { return ++orderCounter_; }
 
-    // Every component in creation order (destroyed ones excluded at the end of a frame).
+    // Every component in creation order (destroyed ones excluded at the end of a frame). Creating a
+    // component may grow the vector: a loop that calls out indexes it and holds no reference across calls.
     const std::vector<Component*>& allComponents() const { return components_; }
 
 private:

@@ -13,6 +13,7 @@ class Notifications;
 
 class Services {
 public:
+    // Each valid until the Install (InstallNotifications) that replaces it or Uninstall; null when none.
     static HttpClient* http() { return s_http.get(); }
     static RemoteConfig* remoteConfig() { return s_remote.get(); }
     static Analytics* analytics() { return s_analytics.get(); }
