@@ -1,57 +1,37 @@
 // An auto-played run stopped by a signal reports what it played, the game it was in included.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 
-extern char** environ;
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::string exe = NUBRA_EXE;
-    char dir[] = "/tmp/nubra-stop-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::vector<std::string> args = {exe, "--headless", "--autoplay", "--seed", "1", "--data-dir", dir};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
+    const std::string dir = FreshDir("stop");
+    ChildProcess run({"--headless", "--autoplay", "--seed", "1", "--data-dir", dir}, dir + "/out.txt", "/dev/null");
+    ASSERT_GT(run.pid, 0);
 
     // Frames run once the first end-of-frame save is there (a slow start, as under the sanitizers, must
     // not meet the signal before the game is up). The first move lands about 130 frames in; half a
     // second is thousands of headless frames.
-    const std::string prefs = std::string(dir) + "/prefs.json";
+    const std::string prefs = dir + "/prefs.json";
     for (int i = 0; i < 6000 && access(prefs.c_str(), F_OK) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, (size_t)n);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "a stop signal takes the close path, it does not kill";
-    std::system(("rm -rf " + std::string(dir)).c_str());
+    ASSERT_EQ(kill(run.pid, SIGTERM), 0);
+    EXPECT_GE(run.Wait(), 0) << "a stop signal takes the close path, it does not kill";
+    const std::string text = run.Stdout();
+    std::filesystem::remove_all(dir);
 
     // Every game line, finished or stopped, and the summary whose moves add them all up.
     std::istringstream lines(text);
@@ -78,8 +58,7 @@ TEST(AutoPlayStop, ASignalMidRunPrintsEveryMoveMadeSoFar) {
 
 TEST(AutoPlayStop, AWindowedRunHoldsItsLastGameOverInViewForTwoSeconds) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    char dir[] = "/tmp/nubra-hold-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string dir = FreshDir("hold");
     std::string cmd = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a ") + NUBRA_EXE +
                       " --autoplay --games 1 --time-scale 1000 --seed 1 --data-dir " + dir + "/data 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
@@ -94,7 +73,7 @@ TEST(AutoPlayStop, AWindowedRunHoldsItsLastGameOverInViewForTwoSeconds) {
     }
     exited = Clock::now();
     int status = pclose(p);
-    std::system((std::string("rm -rf ") + dir).c_str());
+    std::filesystem::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
     ASSERT_NE(ended, Clock::time_point{}) << text;
     // A lower bound only: the window stays at least the two seconds after the game's end is printed.
