@@ -24,7 +24,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/Graphics.h"
 #include "platform/UI.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 #include "platform/sdl/SdlTextRenderer.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
@@ -158,20 +158,7 @@ std::vector<std::string> ClippedWhileLoading(bool larger, int w, int h, Measurer
 
 // With NUBRA_SHOTS naming a folder, the picture as a player sees it.
 void ShotIfAsked(TestGame& game, const std::string& name) {
-    const char* dir = std::getenv("NUBRA_SHOTS");
-    if (!dir) return;
-    game.scene().BuildDrawList();
-    SdlBackend::Config cfg;
-    cfg.width = game.backend().width();
-    cfg.height = game.backend().height();
-    cfg.offscreen = true;
-    cfg.audio = false;
-    SdlBackend sdl(cfg);
-    FrameInput in;
-    BackendEvents ev;
-    sdl.BeginFrame(in, ev);
-    sdl.Present(game.scene().drawList());
-    EXPECT_TRUE(sdl.SaveScreenshot(std::string(dir) + "/" + name + ".png"));
+    if (ShotsDir()) Shot(game, name);
 }
 
 // The screens a player meets, one after another in one game.

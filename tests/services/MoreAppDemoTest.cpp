@@ -10,7 +10,7 @@
 #include "platform/ImageDecoder.h"
 #include "platform/UI.h"
 #include "platform/sdl/JpegCodec.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 #include "presentation/HorizontalScroll.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_ItemListView.h"
@@ -22,24 +22,6 @@
 namespace {
 using FB = Quelm_FBController;
 using Handler = Quelm_SmartMoreAppHandler;
-
-const char* ShotsDir() { return std::getenv("NUBRA_SHOTS"); }
-
-void Shot(TestGame& game, const std::string& name) {
-    game.scene().BuildDrawList();
-    SdlBackend::Config cfg;
-    cfg.width = game.backend().width();
-    cfg.height = game.backend().height();
-    cfg.offscreen = true;
-    cfg.audio = false;
-    SdlBackend sdl(cfg);
-    ASSERT_TRUE(sdl.ok());
-    FrameInput in;
-    BackendEvents ev;
-    sdl.BeginFrame(in, ev);
-    sdl.Present(game.scene().drawList());
-    EXPECT_TRUE(sdl.SaveScreenshot(std::string(ShotsDir()) + "/" + name + ".png"));
-}
 
 // A run with the catalogue at url, at w x h, that goes to the background once the catalogue is read
 // (5 s in) and comes back: the return offers the pop-up.

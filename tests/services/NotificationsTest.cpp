@@ -24,7 +24,7 @@
 #include "platform/Statics.h"
 #include "platform/Time.h"
 #include "platform/sdk/NotificationService.h"
-#include "platform/sdl/SdlBackend.h"
+#include "support/Shots.h"
 #include "services/Quelm_FBController.h"
 #include "services/Tamble_Notifications.h"
 #include "shell/Quelm_Settings.h"
@@ -487,29 +487,14 @@ TEST(ScheduleFile, TextsAreCleanedAndCutWhereTheyEnter) {
 }
 
 TEST(LookShots, PausePanelWithTheRemindersSwitch) {
-    const char* shots = std::getenv("NUBRA_SHOTS");
-    if (!shots) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
     TestGame game;
     game.backend().Resize(540, 960);
     game.Step(2);
     Tap(game, "PauseButton");
     game.StepSeconds(0.6f);
-    auto shot = [&](const std::string& name) {
-        game.scene().BuildDrawList();
-        SdlBackend::Config cfg;
-        cfg.width = 540;
-        cfg.height = 960;
-        cfg.offscreen = true;
-        cfg.audio = false;
-        SdlBackend sdl(cfg);
-        FrameInput in;
-        BackendEvents ev;
-        sdl.BeginFrame(in, ev);
-        sdl.Present(game.scene().drawList());
-        EXPECT_TRUE(sdl.SaveScreenshot(std::string(shots) + "/" + name + ".png"));
-    };
-    shot("pause-reminders-on");
+    Shot(game, "pause-reminders-on");
     Tap(game, "Reminders");
     game.Step(2);
-    shot("pause-reminders-off");
+    Shot(game, "pause-reminders-off");
 }
