@@ -404,6 +404,10 @@ GameObject* BuildListViewAds(Scene& s, Transform* panel, Transform* canvas, Quel
     content->rect()->anchoredPosition = {0, 18};
     auto* scroll = strip->gameObject->AddComponent<HorizontalScroll>();
     scroll->content = content->rect();
+    scroll->focused = [canvas]() -> GameObject* {
+        auto* keys = canvas->gameObject->GetComponent<KeyboardFocus>();
+        return keys && keys->ringShown() ? keys->focused() : nullptr;
+    };
     // On the canvas itself, which stays active: the row is built while the game-over screen is hidden.
     auto* list = canvas->gameObject->AddComponent<Quelm_ListViewAds>();
     list->m_RectContentHorizontal = content->rect();

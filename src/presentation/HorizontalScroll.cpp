@@ -114,6 +114,22 @@ void HorizontalScroll::Update() {
         if (!wheeling_) pos = target_;
         velocity_ = 0;
     }
+    if (GameObject* f = focused && !pressing_ ? focused() : nullptr; f && f->transform.parent() == content->transform() && !fits) {
+        RectTransform* item = f->rect();
+        float w = item ? item->sizeDelta.x * std::fabs(f->transform.localScale.x) : 0;
+        float left = pos + (item ? item->anchoredPosition.x : 0) - w / 2, right = left + w;
+        float margin = w * 0.8f;  // enough of the neighbour shows for it to take the ring
+        float want = pos;
+        if (right + margin > viewW) want = pos - (right + margin - viewW);
+        else if (left - margin < 0) want = pos + (margin - left);
+        want = std::clamp(want, lo, hi);
+        if (std::fabs(want - (wheeling_ ? target_ : pos)) > 0.5f) {
+            target_ = want;
+            wheeling_ = !Motion::Reduced();
+            if (!wheeling_) pos = want;
+            velocity_ = 0;
+        }
+    }
     if (fits) {
         pos = (viewW - contentW) / 2;
         velocity_ = 0;

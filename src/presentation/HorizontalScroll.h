@@ -4,6 +4,8 @@
 // rectangle anchored at the strip's left edge; narrower content sits centred and does not move. The
 // UI draws without clipping, so items fade out as they leave the strip's edges, and an item mostly
 // outside takes no touches.
+#include <functional>
+
 #include "platform/Object.h"
 
 class RectTransform;
@@ -14,6 +16,9 @@ public:
     float wheelStep = 210;             // canvas units per wheel step
     float dragThreshold = 24;          // canvas units a press travels before it is a drag
     float padding = 24;                // canvas units kept free before the first and after the last item
+    // scene: the item the keyboard's ring is on (null: none); the strip keeps it and its neighbours in
+    // view, so the ring can walk on to items that were outside.
+    std::function<GameObject*()> focused;
 
     void Awake() override;
     void Update() override;

@@ -268,6 +268,18 @@ TEST_F(ListViewAds, DragAndWheelScrollTheStripAndOnlyATapOpensTheStore) {
     EXPECT_EQ(scroll->position(), 0);
     Quelm_Settings::SetReducedMotion(false);
 
+    // The keyboard's ring on an icon at the edge brings it and its neighbour into view, and back.
+    auto ring = scroll->focused;
+    Quelm_ItemListView* last = list->listViewAds.back();
+    scroll->focused = [last] { return last->gameObject; };
+    game->StepSeconds(1);
+    EXPECT_EQ(scroll->position(), scroll->MinPosition());
+    Quelm_ItemListView* first = list->listViewAds.front();
+    scroll->focused = [first] { return first->gameObject; };
+    game->StepSeconds(1);
+    EXPECT_EQ(scroll->position(), 0);
+    scroll->focused = ring;
+
     // Icons beyond the strip's edge are faded out and take no touch.
     for (auto* i : list->listViewAds) {
         auto* g = i->GetComponent<CanvasGroup>();
@@ -304,4 +316,21 @@ TEST_F(ListViewAds, DragAndWheelScrollTheStripAndOnlyATapOpensTheStore) {
         EXPECT_EQ(Application::OpenedUrls().size(), 1u);
         EXPECT_FALSE(AnalyticsLines::Contains(game->dataDir(), "event click_list_view_ads app_name=" + withoutLink->app_name));
     }
+}
+
+TEST_F(ListViewAds, TheKeyboardRingWalksOnToIconsOutsideTheStrip) {
+    FB::display_list_view_ads_value = true;
+    std::vector<Icon> icons;
+    for (char c = 'A'; c <= 'J'; ++c) icons.push_back({std::string(1, c), std::string(1, c)});
+    Build(Row(icons));
+    EndGame();
+    game->StepSeconds(1);
+    HorizontalScroll* scroll = list->scroll;
+    ASSERT_EQ(scroll->position(), 0);
+    // Tab walks the panel's controls row by row; the strip follows the ring along the row.
+    for (int i = 0; i < 40 && scroll->position() > scroll->MinPosition() + 1; ++i) {
+        game->backend().PressKey(Key::Tab);
+        game->StepSeconds(0.4f);
+    }
+    EXPECT_NEAR(scroll->position(), scroll->MinPosition(), 1);
 }
