@@ -330,6 +330,8 @@ TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopOnlyFromItsOwnDataFol
         std::vector<std::string> env = {"PATH=" + bin + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime,
                                         "XDG_DATA_HOME=" + root + "/data", "HOME=" + root, "SDL_VIDEODRIVER=offscreen",
                                         "SDL_AUDIODRIVER=dummy"};
+        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})  // a sanitizer build's settings
+            if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
         std::vector<std::string> argvS{NUBRA_EXE};
         argvS.insert(argvS.end(), args.begin(), args.end());
         std::vector<char*> argv, envp;
