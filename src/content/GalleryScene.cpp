@@ -107,6 +107,18 @@ Material* ThemeMaterial(Scene& s) {
 }
 
 // ---- World cells
+// A quad that colours itself from the theme material, recoloured again and again.
+template <class Quad> void ThemeQuad(Scene& s, Transform* canvas, int cell, Material* mat, const char* name) {
+    GameObject* go = s.CreateObject(name);
+    go->transform.localPosition = ToWorld(CellCentre(cell));
+    go->transform.localScale = {2.6f, 2.2f, 1};
+    auto* q = go->AddComponent<Quad>();
+    q->bgMat = mat;
+    go->AddComponent<Repeat>()->fn = [q] { q->SetColor(); };
+    go->GetComponent<Repeat>()->first = 0;
+    Label(s, canvas, cell, name);
+}
+
 void WorldCells(Scene& s, Transform* canvas) {
     int cell = 0;
     // Gradient quads.
@@ -123,26 +135,8 @@ void WorldCells(Scene& s, Transform* canvas) {
         Label(s, canvas, cell++, "BgQuadMesh");
     }
     Material* mat = ThemeMaterial(s);
-    {
-        GameObject* go = s.CreateObject("QuadCenterColor");
-        go->transform.localPosition = ToWorld(CellCentre(cell));
-        go->transform.localScale = {2.6f, 2.2f, 1};
-        auto* q = go->AddComponent<QuadCenterColor>();
-        q->bgMat = mat;
-        go->AddComponent<Repeat>()->fn = [q] { q->SetColor(); };
-        go->GetComponent<Repeat>()->first = 0;
-        Label(s, canvas, cell++, "QuadCenterColor");
-    }
-    {
-        GameObject* go = s.CreateObject("QuadLerpColor");
-        go->transform.localPosition = ToWorld(CellCentre(cell));
-        go->transform.localScale = {2.6f, 2.2f, 1};
-        auto* q = go->AddComponent<QuadLerpColor>();
-        q->bgMat = mat;
-        go->AddComponent<Repeat>()->fn = [q] { q->SetColor(); };
-        go->GetComponent<Repeat>()->first = 0;
-        Label(s, canvas, cell++, "QuadLerpColor");
-    }
+    ThemeQuad<QuadCenterColor>(s, canvas, cell++, mat, "QuadCenterColor");
+    ThemeQuad<QuadLerpColor>(s, canvas, cell++, mat, "QuadLerpColor");
     // A burst of sparks from a pool, again and again.
     {
         Vector3 at = ToWorld(CellCentre(cell));
