@@ -20,9 +20,14 @@ set(NUBRA_NODE_PATH "/usr/share/nodejs" CACHE PATH "Folder with node's acorn mod
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${NUBRA_NODE_PATH})
 
 set(web_opt -O2)  # -Oz is several times slower for a few per cent of size
+# WebAssembly's own exceptions (browsers since 2021, node 17): a third smaller and faster than the JS-built
+# form (-fexceptions), which every call that may throw leaves through a JS wrapper.
+set(NUBRA_WEB_EH_FLAG "-fwasm-exceptions" CACHE STRING "How the page's C++ exceptions are built")
+set(NUBRA_WEB_OPT "-O2" CACHE STRING "Optimisation of the page")
+set(web_opt ${NUBRA_WEB_OPT})
 set(web_eh)
 if(NUBRA_WEB_EXCEPTIONS)
-  set(web_eh -fexceptions)
+  set(web_eh ${NUBRA_WEB_EH_FLAG})
 endif()
 add_compile_options(${NUBRA_WARNINGS} -Wno-deprecated-experimental-coroutine
                     ${web_opt} ${web_eh})
@@ -39,6 +44,16 @@ file(GLOB_RECURSE WEB_GAME_SRC CONFIGURE_DEPENDS
   src/core/*.cpp src/shell/*.cpp src/presentation/*.cpp src/services/*.cpp src/content/*.cpp)
 add_library(nubra_game STATIC ${WEB_GAME_SRC})
 target_link_libraries(nubra_game PUBLIC nubra_engine)
+
+# Code that runs at start-up or now and then, never per frame (the services and their parsers, the
+# scenes' building, the command line) is optimised for size: it is most of the download.
+set(NUBRA_WEB_SIZE_OPT "-Os" CACHE STRING "Optimisation of the page's start-up and service code")
+file(GLOB WEB_SIZE_SRC CONFIGURE_DEPENDS src/platform/sdk/*.cpp src/services/*.cpp src/content/*.cpp
+  src/platform/CommandLine.cpp src/platform/Settings.cpp src/platform/Prefs.cpp src/platform/ImageDownload.cpp
+  src/platform/GameFiles.cpp src/main.cpp)
+if(NUBRA_WEB_SIZE_OPT)
+  set_source_files_properties(${WEB_SIZE_SRC} PROPERTIES COMPILE_OPTIONS ${NUBRA_WEB_SIZE_OPT})
+endif()
 
 set(web_lib ${CMAKE_SOURCE_DIR}/src/platform/web/nubra_web.js)
 add_executable(nubra src/main.cpp)
@@ -69,7 +84,7 @@ add_custom_command(TARGET nubra POST_BUILD
 # The page's icons, drawn by the game's own art code at build time (node runs the tool).
 add_executable(web_icons tools/web_icons.cpp)
 target_link_libraries(web_icons PRIVATE nubra_game)
-target_link_options(web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+target_link_options(web_icons PRIVATE ${web_eh} -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
 set_target_properties(web_icons PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 find_program(NUBRA_NODE node REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png

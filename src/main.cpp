@@ -11,11 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -31,6 +28,7 @@
 #include "platform/CommandLine.h"
 #include "platform/DataDirLock.h"
 #include "platform/GameFiles.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/QuitSignals.h"
@@ -249,10 +247,9 @@ int WriteDemoCatalogue(const CommandLine::Options& opt) {
 int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open("");
-    std::ifstream in(std::filesystem::path(dir) / "prefs.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    for (const auto& [key, value] : Prefs::Parse(text.str()).values) {
+    std::string text;
+    ReadWholeFile((std::filesystem::path(dir) / "prefs.json").string(), text);
+    for (const auto& [key, value] : Prefs::Parse(text).values) {
         if (const int* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
         else Prefs::SetString(key, std::get<std::string>(value));
     }
@@ -260,7 +257,9 @@ int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
     SdkConfig services = SdkConfigFromSettings("", opt.remoteConfig);
     services.noAnalytics = true;
     InstallSdkServices(services);
-    int code = Quelm_FBController::PrintConfig(std::cout);
+    std::string out;
+    int code = Quelm_FBController::PrintConfig(out);
+    std::fputs(out.c_str(), stdout);
     Services::Uninstall();
     Prefs::Close();
     return code;
@@ -269,14 +268,12 @@ int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
 // --notifications reads the schedule file without taking the data folder, like --print-config.
 int PrintNotifications(const std::string& dir) {
     const std::string path = (std::filesystem::path(dir) / NotificationService::FILE_NAME).string();
-    std::ifstream in(path, std::ios::binary);
-    if (dir.empty() || !in) {
+    std::string text;
+    if (dir.empty() || !ReadWholeFile(path, text)) {
         std::printf("no notifications scheduled (%s)\n", dir.empty() ? "no data folder" : "no schedule file yet");
         return 0;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    NotificationService::Parsed p = NotificationService::Parse(text.str());
+    NotificationService::Parsed p = NotificationService::Parse(text);
     if (!p.problem.empty()) {
         std::fprintf(stderr, "nubra: %s is not readable (%s)\n", path.c_str(), p.problem.c_str());
         return 1;

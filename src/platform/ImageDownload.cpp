@@ -10,12 +10,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
 
 #include "platform/Application.h"
+#include "platform/FileRead.h"
 #include "platform/Graphics.h"
 #include "platform/Http.h"
 #include "platform/ImageDecoder.h"
@@ -116,10 +116,8 @@ Cached ReadCache(const std::string& url) {
     Cached c;
     std::string path = CachePath(url);
     if (path.empty()) return c;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return c;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() > kMaxBytes + 4096) return c;
+    std::string data;
+    if (!ReadWholeFile(path, data, kMaxBytes + 4096) || data.size() > kMaxBytes + 4096) return c;
     size_t magic = sizeof kMagic - 1;
     size_t timeEnd = data.find('\n', magic);
     size_t urlEnd = timeEnd == std::string::npos ? std::string::npos : data.find('\n', timeEnd + 1);

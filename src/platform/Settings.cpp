@@ -1,11 +1,10 @@
 #include "platform/Settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/GameFiles.h"
 #include "platform/Log.h"
 
@@ -38,15 +37,11 @@ std::map<std::string, std::string>& Values() {
 }  // namespace
 
 bool Settings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text, kMaxFileBytes)) {
         Log::Warn("settings: cannot read " + path + "; built-in settings apply");
         return false;
     }
-    std::string text;
-    text.resize(kMaxFileBytes + 1);
-    in.read(text.data(), (std::streamsize)text.size());
-    text.resize((size_t)in.gcount());
     if (text.size() > kMaxFileBytes) {
         Log::Warn("settings: " + path + " is larger than 64 KiB; built-in settings apply");
         return false;

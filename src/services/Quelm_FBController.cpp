@@ -469,10 +469,10 @@ void Quelm_FBController::ResetStatics() {
 }
 
 // ---- print-config
-int Quelm_FBController::PrintConfig(std::ostream& out) {
+int Quelm_FBController::PrintConfig(std::string& out) {
     RemoteConfig* rc = Services::remoteConfig();
     if (!rc) {
-        out << "no remote-configuration service\n";
+        out += "no remote-configuration service\n";
         return 1;
     }
     DS status = rc->CheckDependencies();
@@ -481,7 +481,7 @@ int Quelm_FBController::PrintConfig(std::ostream& out) {
         rc->FixDependenciesAsync([&](DS s) { fixed = true; status = s; });
         MainThread::Drain();
         if (!fixed || status != DS::Available) {
-            out << "remote configuration unavailable (" << StatusName(status) << "); built-in values apply\n";
+            out += std::string("remote configuration unavailable (") + StatusName(status) + "); built-in values apply\n";
             return 1;
         }
     }
@@ -499,13 +499,13 @@ int Quelm_FBController::PrintConfig(std::ostream& out) {
     }
     int code = 0;
     if (!done) {
-        out << "fetch did not finish\n";
+        out += "fetch did not finish\n";
         code = 1;
     } else if (rc->lastFetchStatus() == RemoteConfig::LastFetchStatus::Success) {
         rc->Activate();
-        out << "fetch succeeded\n";
+        out += "fetch succeeded\n";
     } else {
-        out << "fetch failed: " << rc->lastFailureReason() << "\n";
+        out += "fetch failed: " + rc->lastFailureReason() + "\n";
         code = 1;
     }
     for (size_t i = 0; i < defaults.size(); ++i) {
@@ -524,7 +524,7 @@ int Quelm_FBController::PrintConfig(std::ostream& out) {
                 break;
             }
         }
-        out << key << " = " << value << "  (" << source << ")\n";
+        out += key + " = " + value + "  (" + source + ")\n";
     }
     return code;
 }

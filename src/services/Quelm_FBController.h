@@ -11,7 +11,6 @@
 //   Logging     four static LogEvent forms, used by every part of the game that reports an event.
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -166,9 +165,9 @@ public:
     static void ResetStatics();
     NUBRA_STATIC_RESET(ResetStatics)
 
-    // `nubra --print-config`: fetches once (waiting at most the fetch bound), prints every key with its
-    // value and where it came from. Returns the exit code: 0, or 1 when the fetch failed.
-    static int PrintConfig(std::ostream& out);
+    // `nubra --print-config`: fetches once (waiting at most the fetch bound), appends to out every key
+    // with its value and where it came from. Returns the exit code: 0, or 1 when the fetch failed.
+    static int PrintConfig(std::string& out);
 
 private:
     void Launch();

@@ -13,11 +13,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -109,14 +108,7 @@ int64_t LineSeq(const std::string& line) {
     return digits ? v : -1;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+bool ReadFile(const std::string& path, std::string& out) { return ReadWholeFile(path, out); }
 
 // Calls fn(line) for every complete line of text.
 template <class F> void ForEachLine(const std::string& text, F fn) {

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -127,10 +126,9 @@ void NotificationService::Load() {
     for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().rfind(tmpPrefix, 0) == 0) ::unlink(it->path().c_str());
     if (!fs::exists(fs::symlink_status(path, ec))) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Parsed p = Parse(ss.str());
+    std::string text;
+    ReadWholeFile(path, text);
+    Parsed p = Parse(text);
     if (!p.problem.empty()) {
         // A damaged schedule is kept for a look, and the next schedule starts from nothing.
         std::string aside = path + ".damaged";

@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 
 extern "C" {
@@ -16,15 +15,6 @@ int nubra_storage_put(const char* name, const void* data, int len);
 void nubra_storage_remove(const char* name);
 void nubra_storage_refused();
 }
-
-namespace {
-bool ReadAll(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-}  // namespace
 
 bool WebStorage::Restore(const std::string& dir) {
     s_dir = dir;
@@ -58,7 +48,7 @@ void WebStorage::Sync() {
             seen.size = (long long)st.st_size;
             seen.mtime = mtime;
             std::string bytes;
-            if (!ReadAll(path, bytes) || bytes == seen.bytes) continue;
+            if (!ReadWholeFile(path, bytes) || bytes == seen.bytes) continue;
             // On the first pass after Restore, seen.bytes is empty and the file came from storage: writing
             // it back costs one put per file at start, and keeps the mirror exact.
             if (nubra_storage_put(name.c_str(), bytes.data(), (int)bytes.size()) == 0) {
