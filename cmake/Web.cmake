@@ -35,8 +35,8 @@ include_directories(SYSTEM src/platform/web/shim ${NUBRA_WEB_INCLUDE})
 
 file(GLOB WEB_ENGINE_SRC CONFIGURE_DEPENDS src/platform/*.cpp src/platform/headless/*.cpp src/platform/web/*.cpp
   src/platform/sdk/*.cpp)
-# The browser has its own web client (WebHttpClient.cpp).
-list(FILTER WEB_ENGINE_SRC EXCLUDE REGEX "/Curl[^/]*$")
+# The browser has its own web client (WebHttpClient.cpp), and no processes or system scheduler.
+list(FILTER WEB_ENGINE_SRC EXCLUDE REGEX "/(Curl[^/]*|DesktopReminders|CommandRunner)\\.cpp$")
 add_library(nubra_engine STATIC ${WEB_ENGINE_SRC})
 target_include_directories(nubra_engine PUBLIC src)
 
