@@ -461,10 +461,8 @@ int main(int argc, char** argv) {
     LoadSettings();
     SdkConfig services = SdkConfigFromSettings(dir, opt.remoteConfig);
     services.noAnalytics = opt.noAnalytics;
-#ifndef __EMSCRIPTEN__
     services.desktopReminders = opt.dataDir.empty() && tempDir.empty() && !opt.headless && !opt.autoplay &&
                                 opt.screenshot.empty() && !opt.gallery;
-#endif
     InstallSdkServices(services);
     FPSDisplay::showAtStart = opt.showFps;
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();

@@ -556,6 +556,31 @@ async function tabs(browser, base) {
   await ctx.close();
 }
 
+// Reminders in the page: what the game schedules (kept in the browser's storage) is armed as page
+// timers while the page is open, one per reminder.
+async function reminders(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'reminders');
+  await page.setViewport(PHONE);
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  await waitFor(page, 'reminders: the game starts', (q) => q.state === INGAME, 20000);
+  let stored = 0, armed = -1;
+  const end = Date.now() + 25000;  // the game schedules its reminders 10 s into a run
+  while (Date.now() < end) {
+    await sleep(500);
+    [stored, armed] = await page.evaluate(() => {
+      let n = 0;
+      try { n = JSON.parse(localStorage.getItem('nubra/notifications.json') || '{}').notifications.length; } catch (e) {}
+      return [n, window.NW && NW.reminders ? Object.keys(NW.reminders).length : 0];
+    });
+    if (stored > 0 && armed === stored) break;
+  }
+  check(stored > 0 && armed === stored, 'reminders: each stored reminder is armed in the page', stored + ' stored, ' + armed + ' armed');
+  check(w.errors.length === 0, 'reminders: no page errors', w.errors.join(' | '));
+  await ctx.close();
+}
+
 function downloadSize() {
   let total = 0;
   const parts = [];
@@ -588,6 +613,7 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
     }
     if (wanted('ads')) await ads(browser, base);
     if (wanted('tabs')) await tabs(browser, base);
+    if (wanted('reminders')) await reminders(browser, base);
     if (wanted('tablet')) await tablet(browser, base);
     if (wanted('autoplay')) await autoplay(browser, base);
   } catch (e) {

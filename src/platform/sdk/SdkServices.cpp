@@ -7,7 +7,9 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/sdk/AnalyticsService.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebReminders.h"
+#else
 #include "platform/sdk/DesktopReminders.h"
 #endif
 #include "platform/sdk/NotificationService.h"
@@ -41,7 +43,9 @@ void InstallSdkServices(const SdkConfig& config) {
     auto social = std::make_unique<SocialService>(analytics.get(), config.socialAppId);
     Services::Install(std::move(http), std::move(remote), std::move(analytics), std::move(social));
     std::unique_ptr<ReminderHandOver> handOver;
-#ifndef __EMSCRIPTEN__  // a page has no system scheduler to hand reminders to
+#ifdef __EMSCRIPTEN__  // a page has no system scheduler: its own timers show what it can
+    if (config.desktopReminders && !config.dataDir.empty()) handOver = std::make_unique<WebReminders>();
+#else
     if (config.desktopReminders && !config.dataDir.empty())
         if (auto tools = DesktopReminders::Find([](const char* k) { return std::getenv(k); }))
             handOver = std::make_unique<DesktopReminders>(*tools, std::make_unique<ProcessRunner>());

@@ -11,7 +11,8 @@ struct SdkConfig {
     bool noAnalytics = false;       // --no-analytics
     int failHttpInits = 0;          // fault switch: the web client's first initialisations fail
     long fetchTimeoutMs = 0;        // whole-fetch bound of remote configuration; 0 = the shipped 15 s
-    // Reminders also go to the desktop's user timers when it has them. Only for the player's own game:
+    // Reminders also go to the desktop's user timers when it has them (in the browser: the page's own
+    // timers and notifications). Only for the player's own game:
     // a run on another data folder (tests, auto-play) must leave nothing on the desktop.
     bool desktopReminders = false;
 };

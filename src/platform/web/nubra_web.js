@@ -488,6 +488,37 @@ mergeInto(LibraryManager.library, {
     delete NW.http[id];
   },
 
+  // ---- Reminders: page timers, shown as the browser's notifications only where the player allowed
+  // them; a closed page shows nothing (its schedule stays in storage for the next visit).
+  nubra_reminder_add__deps: ['$NW'],
+  nubra_reminder_add: function(id, fireMs, titlePtr, textPtr, repeatMs) {
+    if (typeof window === 'undefined' || typeof Notification === 'undefined') return;
+    var t = NW.reminders || (NW.reminders = {});
+    var r = {title: UTF8ToString(titlePtr), body: UTF8ToString(textPtr), at: fireMs, every: repeatMs, timer: 0};
+    if (t[id]) clearTimeout(t[id].timer);
+    t[id] = r;
+    function arm() {
+      // Timers hold at most about 24 days; a later one is armed again when that wait ends.
+      var wait = Math.min(Math.max(0, r.at - Date.now()), 2147483000);
+      r.timer = setTimeout(function () {
+        if (Date.now() + 1000 < r.at) return arm();
+        if (Notification.permission === 'granted') {
+          try { new Notification(r.title, {body: r.body, icon: 'icon-192.png', tag: 'nubra-' + id}); } catch (e) {}
+        }
+        if (r.every > 0) { r.at += r.every * Math.max(1, Math.ceil((Date.now() - r.at) / r.every)); arm(); }
+        else delete t[id];
+      }, wait);
+    }
+    arm();
+  },
+
+  nubra_reminders_clear__deps: ['$NW'],
+  nubra_reminders_clear: function() {
+    var t = NW.reminders || {};
+    for (var id in t) clearTimeout(t[id].timer);
+    NW.reminders = {};
+  },
+
   // ---- Page services
   nubra_open_url: function(urlPtr) {
     try {
