@@ -581,6 +581,36 @@ async function reminders(browser, base) {
   await ctx.close();
 }
 
+// Tap to place with a finger: a tap lifts the tray piece, a tap on a board place shows it there, a second
+// tap on that place puts it down.
+async function tapToPlace(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'tap to place');
+  await page.setViewport(PHONE);
+  await page.goto(base + 'sw.js');  // the origin, without the game running yet
+  await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3})));
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  await intoGame(page, PHONE, 'tap to place: a game starts');
+  await sleep(1500);
+  const spots = phoneSpots(PHONE);
+  const place = {x: PHONE.width * 0.5, y: PHONE.height * 0.516};
+  let p = null;
+  for (const sx of [0.5, 0.2, 0.8]) {
+    await tap(page, PHONE.width * sx, spots.tray.y);
+    await tap(page, place.x, place.y);
+    await tap(page, place.x, place.y);
+    await sleep(600);
+    p = await probe(page);
+    if (p && p.score > 0) break;
+    await tap(page, PHONE.width * 0.5, PHONE.height * 0.95);  // beside the board: the piece goes back
+  }
+  await shot(page, 'phone-21-tap-to-place');
+  check(p && p.score > 0, 'tap to place: three taps put a piece on the board', p && 'score ' + p.score);
+  check(w.errors.length === 0, 'tap to place: no page errors', w.errors.join(' | '));
+  await ctx.close();
+}
+
 function downloadSize() {
   let total = 0;
   const parts = [];
@@ -614,6 +644,7 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
     if (wanted('ads')) await ads(browser, base);
     if (wanted('tabs')) await tabs(browser, base);
     if (wanted('reminders')) await reminders(browser, base);
+    if (wanted('tap')) await tapToPlace(browser, base);
     if (wanted('tablet')) await tablet(browser, base);
     if (wanted('autoplay')) await autoplay(browser, base);
   } catch (e) {
