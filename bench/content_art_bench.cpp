@@ -12,7 +12,7 @@ namespace {
 // Art is cached for the process, so only the first build costs anything: one iteration, and a clear skip
 // when something earlier in this process already built it.
 void BM_KitFirstUse(benchmark::State& state) {
-    if (Assets::FindSprite("Art.Block0")) {
+    if (Art::Cache().textureCount() > 0) {
         state.SkipWithError("art was already built earlier in this process");
         return;
     }

@@ -29,7 +29,7 @@ Routine Forever(Transform* t) {
 void BuildBusyScene(Scene& scene) {
     Time::Reset();
     Screen::Set(1080, 1920);
-    Sprite* spr = Assets::NewSprite(Assets::NewTexture(8, 8), 8);
+    Sprite* spr = scene.assets().NewSprite(scene.assets().NewTexture(8, 8), 8);
     scene.Build([&](Scene& s) {
         auto* cam = s.CreateObject("cam")->AddComponent<Camera>();
         cam->orthographicSize = 10;

@@ -26,8 +26,10 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/TestGame.h"
 #include "content/MainScene.h"
 #include "platform/Application.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -71,6 +73,24 @@ void BM_AutoPlayFrames(benchmark::State& state) {
     state.counters["target_frames_per_s"] = 1e6;
 }
 BENCHMARK(BM_AutoPlayFrames)->MinTime(1.0);
+
+// ---- Texture memory of a start
+// What one start of the main scene holds in textures of its own, and how much more every start leaves
+// alive after the one before it is gone. Target: nothing more (the art kit's cache fills at the first).
+void BM_SceneStartTextures(benchmark::State& state) {
+    TestGame game;
+    const size_t before = Assets::LiveTextureBytes();
+    size_t own = 0;
+    for (auto _ : state) {
+        game.Restart();
+        own = game.scene().assets().textureBytes();
+    }
+    state.counters["scene_texture_kb"] = (double)own / 1024;
+    state.counters["growth_per_start_kb"] =
+        ((double)Assets::LiveTextureBytes() - (double)before) / 1024 / (double)state.iterations();
+    state.counters["target_growth_kb"] = 0;
+}
+BENCHMARK(BM_SceneStartTextures)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- The executable as a child process
 struct ChildRun {

@@ -14,6 +14,12 @@
 namespace Art {
 namespace {
 
+// The kit's own store: its sprites are cached for the process and shared by every scene.
+Assets& Store() {
+    static Assets store;
+    return store;
+}
+
 // ---- Shape distances: signed distance to a shape's edge, negative inside, in the caller's units.
 struct P2 {
     float x, y;
@@ -90,7 +96,7 @@ inline Color32 To32(Color c) { return {Quantise(c.r), Quantise(c.g), Quantise(c.
 // Paints a w x h texture; shade(x, y) gets pixel-centre coordinates (y down from the top).
 template <class F>
 Texture* Paint(int w, int h, const std::string& name, F shade) {
-    Texture* t = Assets::NewTexture(w, h, name);
+    Texture* t = Store().NewTexture(w, h, name);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) t->pixels[(size_t)y * w + x] = To32(shade(x + 0.5f, y + 0.5f));
     return t;
@@ -138,7 +144,7 @@ void RowColours(int h, const C& rowColour, std::vector<Color32>& solid, std::vec
 // A shape given by its distance in pixels, filled with the colour of each row.
 template <class D, class C>
 Texture* PaintShape(int w, int h, const std::string& name, const D& dist, const C& rowColour) {
-    Texture* t = Assets::NewTexture(w, h, name);
+    Texture* t = Store().NewTexture(w, h, name);
     std::vector<Color32> solid, clear;
     RowColours(h, rowColour, solid, clear);
     Color32* px = t->pixels.data();
@@ -181,7 +187,7 @@ void FillRoundRect(Texture* t, float radius, const C& rowColour) {
 
 template <class C>
 Texture* PaintRoundRect(int w, int h, float radius, const std::string& name, const C& rowColour) {
-    Texture* t = Assets::NewTexture(w, h, name);
+    Texture* t = Store().NewTexture(w, h, name);
     FillRoundRect(t, radius, rowColour);
     return t;
 }
@@ -331,11 +337,11 @@ void PaintBlock(const MadeBlock& m) {
 }
 
 Sprite* MakeBlock(Color base, const std::string& name, BlockKind kind = BlockKind::Plain, int index = 0) {
-    Texture* tex = Assets::NewTexture(kCell, kCell, name);
+    Texture* tex = Store().NewTexture(kCell, kCell, name);
     MadeBlock m{tex, base, kind, index};
     PaintBlock(m);
     MadeBlocks().push_back(m);
-    return Assets::NewSprite(tex, (float)kCell, {0.5f, 0.5f}, name);
+    return Store().NewSprite(tex, (float)kCell, {0.5f, 0.5f}, name);
 }
 
 void ResetMarks() {
@@ -473,7 +479,7 @@ Texture* PaintIcon(IconShape shape, Mirror mirror, const std::string& name) {
     const int size = 128;
     const float unitsPerPixel = 2.f / size;
     const int w = mirror == Mirror::LeftRight ? size / 2 : size, h = mirror == Mirror::TopBottom ? size / 2 : size;
-    Texture* t = Assets::NewTexture(size, size, name);
+    Texture* t = Store().NewTexture(size, size, name);
     Color32* px = t->pixels.data();
     const Color32 solid{255, 255, 255, 255}, clear{255, 255, 255, 0};
     Sweep(
@@ -511,7 +517,7 @@ Texture* PaintHand(const std::string& name) {
     const float outline = 0.055f / upp;  // in pixels
     const Color ink{0.13f, 0.15f, 0.22f, 1};
     auto pos = [&](float x, float y) { return P2{(x - size * 0.5f) * upp, (size * 0.5f - y) * upp}; };
-    Texture* t = Assets::NewTexture(size, size, name);
+    Texture* t = Store().NewTexture(size, size, name);
     const Color32 none{255, 255, 255, 0};
     // Parts are composited from the front back, stopping at the first one that hides the rest.
     auto layered = [&](int x, int y) {
@@ -627,7 +633,7 @@ Sprite* BoardPlace() {
             c.a = Cover(d);
             return c;
         });
-        return Assets::NewSprite(t, (float)kCell, {0.5f, 0.5f}, "Art.BoardPlace");
+        return Store().NewSprite(t, (float)kCell, {0.5f, 0.5f}, "Art.BoardPlace");
     }();
     return s;
 }
@@ -639,7 +645,7 @@ Sprite* BoardBackground() {
             float g = Mathf::Lerp(1.f, 0.9f, y / size);
             return Color{g, g, g, 1};
         });
-        return Assets::NewSprite(t, 64.f, {0.5f, 0.5f}, "Art.BoardBackground");
+        return Store().NewSprite(t, 64.f, {0.5f, 0.5f}, "Art.BoardBackground");
     }();
     return s;
 }
@@ -655,10 +661,10 @@ Sprite* Panel(int w, int h, int radius, Color top, Color bottom) {
     std::string name = "Art.Panel" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius) + "." +
                        HexOf(Pack(top)) + "." + HexOf(Pack(bottom));
     // Painted when first drawn or read: most panels belong to screens that may never open.
-    Texture* t = Assets::NewLazyTexture(w, h, name, [=](Texture& tex) {
+    Texture* t = Store().NewLazyTexture(w, h, name, [=](Texture& tex) {
         FillRoundRect(&tex, (float)radius, [&](float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
     });
-    s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
+    s = Store().NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
 
@@ -683,7 +689,7 @@ Sprite* Ring(int w, int h, int radius, int thickness, Color c) {
         Color k = Mix(rim, c, band);
         return Color{k.r, k.g, k.b, outer * 0.85f + band * 0.15f};
     });
-    s = Assets::NewSprite(tex, 100.f, {0.5f, 0.5f}, name);
+    s = Store().NewSprite(tex, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
 
@@ -696,7 +702,7 @@ Sprite* Circle(int diameter, Color c) {
     float r = diameter * 0.5f;
     Texture* t = PaintShape(
         diameter, diameter, name, [&](float x, float y) { return Len(P2{x - r, y - r}) - r; }, [&](float) { return c; });
-    s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
+    s = Store().NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
 
@@ -719,7 +725,7 @@ Sprite* GetIcon(Icon icon) {
     if (i < 0 || i >= (int)std::size(shapes)) i = (int)Icon::Info;
     std::string name = std::string("Art.Icon") + names[i];
     Texture* t = icon == Icon::Hand ? PaintHand(name) : PaintIcon(shapes[i], mirrors[i], name);
-    s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
+    s = Store().NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
 
@@ -728,7 +734,7 @@ Sprite* Glow() {
     static Sprite* s = [] {
         const int size = 128, half = size / 2;
         const float tail = std::exp(-4.f);
-        Texture* t = Assets::NewTexture(size, size, "Art.Glow");
+        Texture* t = Store().NewTexture(size, size, "Art.Glow");
         for (int y = 0; y < half; ++y)
             for (int x = 0; x < half; ++x) {  // one quadrant, mirrored into the other three
                 float r = Len(P2{x + 0.5f - half, y + 0.5f - half}) / half;
@@ -739,17 +745,17 @@ Sprite* Glow() {
                 t->SetPixel(x, size - 1 - y, c);
                 t->SetPixel(size - 1 - x, size - 1 - y, c);
             }
-        return Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, "Art.Glow");
+        return Store().NewSprite(t, 100.f, {0.5f, 0.5f}, "Art.Glow");
     }();
     return s;
 }
 
 Sprite* Pixel() {
     static Sprite* s = [] {
-        Texture* t = Assets::NewTexture(4, 4, "Art.Pixel");
+        Texture* t = Store().NewTexture(4, 4, "Art.Pixel");
         for (auto& px : t->pixels) px = {255, 255, 255, 255};
         t->smooth = false;
-        return Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, "Art.Pixel");
+        return Store().NewSprite(t, 100.f, {0.5f, 0.5f}, "Art.Pixel");
     }();
     return s;
 }
@@ -761,8 +767,10 @@ Sprite* Gradient(Color top, Color bottom, int h) {
     if (s) return s;
     std::string name = "Art.Gradient" + std::to_string(h) + "." + HexOf(Pack(top)) + "." + HexOf(Pack(bottom));
     Texture* t = Paint(4, h, name, [&](float, float y) { return Mix(top, bottom, h > 1 ? (y - 0.5f) / (h - 1) : 0.f); });
-    s = Assets::NewSprite(t, 100.f, {0.5f, 0.5f}, name);
+    s = Store().NewSprite(t, 100.f, {0.5f, 0.5f}, name);
     return s;
 }
+
+const Assets& Cache() { return Store(); }
 
 }  // namespace Art

@@ -1,7 +1,8 @@
 #pragma once
 // Procedural sprites: blocks, board places, panels, discs, icons, glows and gradients, all painted into
 // CPU textures with analytic (signed-distance) anti-aliasing. Every sprite is made on first use and kept
-// for the process (Assets), so the returned pointers never dangle and repeated calls are cheap. Panels are
+// for the process in the kit's own store (Cache), so the returned pointers never dangle and repeated
+// calls are cheap; the store holds one texture per distinct request, however many scenes ask. Panels are
 // painted only when first drawn or read (their pixels stay empty until then).
 //   Blocks       Block, BlockWhite, BlockPalette    64 x 64 px, 1 world unit
 //                PlayBlock, BlockShadow, BlockPreview (marked while SetBlockMarks is on)
@@ -63,6 +64,9 @@ Sprite* Glow();
 Sprite* Pixel();
 // 4 x h vertical gradient (h clamped to 1..4096), top row = top, bottom row = bottom. Cached, ppu 100.
 Sprite* Gradient(Color top, Color bottom, int h);
+
+// The store of everything the kit has made so far.
+const Assets& Cache();
 
 // Colours the kit is drawn to go with, for screens that want the same look.
 namespace Theme {

@@ -1,29 +1,13 @@
 #include "platform/Graphics.h"
 
+#include <algorithm>
+
 #include "platform/Application.h"
 
-std::shared_ptr<Sprite> Sprite::Create(Texture* t, float ppu, Vector2 pivot) {
-    auto s = std::make_shared<Sprite>();
-    s->texture = t;
-    s->rect = {0, 0, (float)t->width, (float)t->height};
-    s->pivot = pivot;
-    s->pixelsPerUnit = ppu;
-    return s;
-}
-
-Texture* Assets::NewTexture(int w, int h, const std::string& name) {
-    s_textures.push_back(std::make_unique<Texture>(w, h));
-    s_textures.back()->name = name;
-    return s_textures.back().get();
-}
-Texture* Assets::NewLazyTexture(int w, int h, const std::string& name, std::function<void(Texture&)> paint) {
-    auto t = std::make_unique<Texture>();
-    t->width = w;
-    t->height = h;
-    t->name = name;
-    t->painter = std::move(paint);
-    s_textures.push_back(std::move(t));
-    return s_textures.back().get();
+uint32_t Texture::NextVersion() {
+    // Never reset: a repeated version could let a new texture pass for a freed one.
+    static uint32_t last = 0;
+    return ++last;
 }
 
 void Texture::PaintNow() {
@@ -34,9 +18,42 @@ void Texture::PaintNow() {
     Apply();
 }
 
+namespace {
+// Every owner alive, for the totals; not state of a run (owners add and remove themselves). Never
+// destroyed, so an owner that is itself a static may still leave it at exit.
+std::vector<const Assets*>& LiveOwners() {
+    static auto* owners = new std::vector<const Assets*>;
+    return *owners;
+}
+}  // namespace
+
+Assets::Assets() { LiveOwners().push_back(this); }
+
+Assets::~Assets() {
+    auto& owners = LiveOwners();
+    owners.erase(std::remove(owners.begin(), owners.end(), this), owners.end());
+}
+
+Texture* Assets::NewTexture(int w, int h, const std::string& name) {
+    textures_.push_back(std::make_unique<Texture>(w, h));
+    textures_.back()->name = name;
+    return textures_.back().get();
+}
+
+Texture* Assets::NewLazyTexture(int w, int h, const std::string& name, std::function<void(Texture&)> paint) {
+    auto t = std::make_unique<Texture>();
+    t->width = w;
+    t->height = h;
+    t->name = name;
+    t->painter = std::move(paint);
+    textures_.push_back(std::move(t));
+    return textures_.back().get();
+}
+
 Sprite* Assets::NewSprite(Texture* t, float ppu, Vector2 pivot, const std::string& name) {
     return NewSprite(t, Rect{0, 0, (float)t->width, (float)t->height}, ppu, pivot, name);
 }
+
 Sprite* Assets::NewSprite(Texture* t, Rect rect, float ppu, Vector2 pivot, const std::string& name) {
     auto s = std::make_unique<Sprite>();
     s->texture = t;
@@ -44,16 +61,27 @@ Sprite* Assets::NewSprite(Texture* t, Rect rect, float ppu, Vector2 pivot, const
     s->pivot = pivot;
     s->pixelsPerUnit = ppu;
     s->name = name;
-    s_sprites.push_back(std::move(s));
-    Sprite* raw = s_sprites.back().get();
-    if (!name.empty()) s_named[name] = raw;
-    return raw;
+    sprites_.push_back(std::move(s));
+    return sprites_.back().get();
 }
-Sprite* Assets::FindSprite(const std::string& name) {
-    auto it = s_named.find(name);
-    return it == s_named.end() ? nullptr : it->second;
+
+size_t Assets::textureBytes() const {
+    size_t n = 0;
+    for (const auto& t : textures_) n += t->pixels.capacity() * sizeof(Color32);
+    return n;
 }
-void Assets::Register(const std::string& name, Sprite* s) { s_named[name] = s; }
+
+size_t Assets::LiveTextureCount() {
+    size_t n = 0;
+    for (const Assets* a : LiveOwners()) n += a->textureCount();
+    return n;
+}
+
+size_t Assets::LiveTextureBytes() {
+    size_t n = 0;
+    for (const Assets* a : LiveOwners()) n += a->textureBytes();
+    return n;
+}
 
 // The camera fills the screen above the bottom inset.
 float Camera::aspect() const { return Screen::safeHeight() > 0 ? (float)Screen::width() / Screen::safeHeight() : 1.f; }

@@ -14,7 +14,7 @@
 struct Texture {
     int width = 0, height = 0;
     std::vector<Color32> pixels;  // row 0 is the top row
-    uint32_t version = 1;         // bumped by Apply(); the backend re-uploads when it changes
+    uint32_t version = NextVersion();  // new at Apply(); the backend re-uploads when it changes
     bool smooth = true;           // linear filtering
     std::string name;
 
@@ -27,10 +27,14 @@ struct Texture {
     Texture(int w, int h, Color32 fill = {}) : width(w), height(h), pixels((size_t)w * h, fill) {}
     Color32 GetPixel(int x, int y) const { EnsurePainted(); return pixels[(size_t)y * width + x]; }
     void SetPixel(int x, int y, Color32 c) { EnsurePainted(); pixels[(size_t)y * width + x] = c; }
-    void Apply() { ++version; }
+    void Apply() { version = NextVersion(); }
     void EnsurePainted() const {
         if (painter) const_cast<Texture*>(this)->PaintNow();
     }
+
+    // Versions are unique over the process, so a texture made where a freed one lived never passes for
+    // it in a backend's upload cache.
+    static uint32_t NextVersion();
 
 private:
     void PaintNow();
@@ -43,25 +47,33 @@ struct Sprite {
     float pixelsPerUnit = 100;
     std::string name;
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
-    // A sprite over a whole texture.
-    static std::shared_ptr<Sprite> Create(Texture* t, float ppu, Vector2 pivot = {0.5f, 0.5f});
 };
 
-// Textures and sprites made at run time live here until the process ends (nothing is freed by the game).
+// The owner of textures and sprites made at run time: what it makes lives exactly as long as it does.
+// Every Scene has one for what is made for it (scene.assets(), freed with the scene); a cache that
+// serves several scenes keeps its own for the process.
 class Assets {
 public:
-    static Texture* NewTexture(int w, int h, const std::string& name = "");
+    Assets();
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    Texture* NewTexture(int w, int h, const std::string& name = "");
     // A w x h texture that paint fills (its pixels cleared first) the first time anyone reads it.
-    static Texture* NewLazyTexture(int w, int h, const std::string& name, std::function<void(Texture&)> paint);
-    static Sprite* NewSprite(Texture* t, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
-    static Sprite* NewSprite(Texture* t, Rect rect, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
-    static Sprite* FindSprite(const std::string& name);
-    static void Register(const std::string& name, Sprite* s);
+    Texture* NewLazyTexture(int w, int h, const std::string& name, std::function<void(Texture&)> paint);
+    Sprite* NewSprite(Texture* t, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
+    Sprite* NewSprite(Texture* t, Rect rect, float ppu, Vector2 pivot = {0.5f, 0.5f}, const std::string& name = "");
+
+    size_t textureCount() const { return textures_.size(); }
+    size_t textureBytes() const;  // pixel memory held (a lazy texture's only once painted)
+    // The same over every owner alive, for tests and benchmarks of what a run keeps.
+    static size_t LiveTextureCount();
+    static size_t LiveTextureBytes();
 
 private:
-    static inline std::vector<std::unique_ptr<Texture>> s_textures;
-    static inline std::vector<std::unique_ptr<Sprite>> s_sprites;
-    static inline std::map<std::string, Sprite*> s_named;
+    std::vector<std::unique_ptr<Texture>> textures_;
+    std::vector<std::unique_ptr<Sprite>> sprites_;
 };
 
 // Base of what the world draws; sorted by sortingOrder, then creation order.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include "platform/Application.h"
@@ -29,7 +30,9 @@ namespace {
 
 using Done = std::function<void(Sprite*, const std::string&)>;
 
-// One run's pictures by address, and the asks waiting on a transfer.
+// One run's pictures by address (their textures owned here, freed with the cache), and the asks waiting
+// on a transfer.
+std::unique_ptr<Assets> s_pictures;
 std::map<std::string, Sprite*> s_sprites;
 std::map<std::string, std::vector<Done>> s_waiting;
 std::function<int64_t()> s_now;
@@ -193,10 +196,11 @@ Sprite* ToSprite(const std::string& url, Texture& decoded, std::string& why) {
         why = "decoded picture has a refused size";
         return nullptr;
     }
-    Texture* t = Assets::NewTexture(decoded.width, decoded.height, url.substr(0, 120));
+    if (!s_pictures) s_pictures = std::make_unique<Assets>();
+    Texture* t = s_pictures->NewTexture(decoded.width, decoded.height, url.substr(0, 120));
     t->pixels = std::move(decoded.pixels);
     t->Apply();
-    return Assets::NewSprite(t, 100);
+    return s_pictures->NewSprite(t, 100);
 }
 
 // Bytes into a sprite, or the reason they are refused: then(sprite, "") or then(nullptr, why).
@@ -313,6 +317,7 @@ void SetCacheLimits(uint64_t bytes, size_t files) {
 
 void State::ResetStatics() {
     s_sprites.clear();
+    s_pictures.reset();
     s_waiting.clear();
     s_now = nullptr;
     s_cacheBytes = kCacheBytes;

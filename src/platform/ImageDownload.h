@@ -24,7 +24,8 @@ constexpr uint64_t kCacheBytes = 16u << 20;
 constexpr size_t kCacheFiles = 256;
 constexpr int64_t kFreshSeconds = 24 * 3600;
 
-// done(sprite, "") on success, done(nullptr, reason) otherwise; done may run later or at once.
+// done(sprite, "") on success, done(nullptr, reason) otherwise; done may run later or at once. The
+// sprite belongs to this run's cache and lives until its reset (ResetStatics) or the end of the process.
 void Fetch(const std::string& url, std::function<void(Sprite*, const std::string&)> done);
 
 // The checks on the downloaded bytes, without decoding: "" when they may be decoded.

@@ -16,7 +16,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 
-Scene::Scene() : tweens_(std::make_unique<Tweens>()), events_(std::make_unique<EventSystem>(*this)),
+Scene::Scene() : assets_(std::make_unique<Assets>()), tweens_(std::make_unique<Tweens>()), events_(std::make_unique<EventSystem>(*this)),
                  renderer_(std::make_unique<Renderer2D>()) {
     s_current = this;
     EventSystem::s_current = events_.get();

@@ -21,6 +21,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
+class Assets;
 class Tweens;
 class EventSystem;
 class Renderer2D;
@@ -93,6 +94,8 @@ public:
     bool IsRunning(RoutineRef ref) const;
     size_t RoutineCount() const;
 
+    // Textures and sprites made for this scene; they outlive every object of it.
+    Assets& assets() { return *assets_; }
     Tweens& tweens() { return *tweens_; }
     EventSystem& events() { return *events_; }
     uint32_t NextOrder() { return ++orderCounter_; }
@@ -119,6 +122,7 @@ private:
     void CollectGarbage();
     void DoLoad(const std::string& name);
 
+    std::unique_ptr<Assets> assets_;  // first: freed after the objects that draw them
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingWake_;

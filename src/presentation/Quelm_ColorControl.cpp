@@ -4,6 +4,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 
 void Quelm_ColorControl::Start() {
     count = Random::Range(0, (int)sprites.size());
@@ -54,10 +55,12 @@ Quelm_ColorData Quelm_ColorControl::PreviewData(const Quelm_ColorData& colour) c
 }
 
 Sprite* Quelm_ColorControl::CreateSprite(Texture* texture, float t) {
-    Texture* out = Assets::NewTexture(width, height, texture->name + "_gray");
+    // The grey copies belong to this scene: freed with it, not kept for the process.
+    Assets& assets = gameObject->scene->assets();
+    Texture* out = assets.NewTexture(width, height, texture->name + "_gray");
     out->smooth = texture->smooth;
     PaintGrey(*texture, *out, t);
-    return Assets::NewSprite(out, Rect{0, 0, (float)out->width, (float)out->height}, pixelsPerUnit, {0.5f, 0.5f});
+    return assets.NewSprite(out, Rect{0, 0, (float)out->width, (float)out->height}, pixelsPerUnit, {0.5f, 0.5f});
 }
 
 Quelm_ColorData Quelm_ColorControl::GetRandSpriteData() {

@@ -7,8 +7,8 @@
 
 TEST(DrawList, WorldSortsBySortingOrderThenCreationOrderAndUiComesLast) {
     EngineScene e;
-    Texture* tex = Assets::NewTexture(8, 8, "t");
-    Sprite* spr = Assets::NewSprite(tex, 8);  // one world unit
+    Texture* tex = e.scene.assets().NewTexture(8, 8, "t");
+    Sprite* spr = e.scene.assets().NewSprite(tex, 8);  // one world unit
     e.scene.Build([&](Scene& s) {
         auto* cam = s.CreateObject("cam")->AddComponent<Camera>();
         cam->orthographicSize = 10;
@@ -44,6 +44,21 @@ TEST(DrawList, WorldSortsBySortingOrderThenCreationOrderAndUiComesLast) {
     EXPECT_NEAR(centreX(4), 540, 0.01);
     // one world unit tall, y down on screen
     EXPECT_NEAR(items[0].quad.corner[3].y - items[0].quad.corner[0].y, ppu, 0.01);
+}
+
+TEST(Assets, AnOwnerFreesWhatItMadeAndCountsOnlyPaintedPixels) {
+    const size_t before = Assets::LiveTextureCount(), bytesBefore = Assets::LiveTextureBytes();
+    {
+        EngineScene e;
+        e.scene.assets().NewTexture(8, 8, "plain");
+        Texture* lazy = e.scene.assets().NewLazyTexture(16, 16, "lazy", [](Texture&) {});
+        EXPECT_EQ(Assets::LiveTextureCount(), before + 2);
+        EXPECT_EQ(Assets::LiveTextureBytes(), bytesBefore + 8 * 8 * 4) << "an unpainted texture holds no pixels";
+        lazy->EnsurePainted();
+        EXPECT_EQ(Assets::LiveTextureBytes(), bytesBefore + (8 * 8 + 16 * 16) * 4);
+    }
+    EXPECT_EQ(Assets::LiveTextureCount(), before);
+    EXPECT_EQ(Assets::LiveTextureBytes(), bytesBefore);
 }
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {

@@ -27,13 +27,13 @@ struct WakeScene {
     SpriteRenderer* sprite = nullptr;
     WakeScene() {
         Time::timeScale = 1;
-        Texture* t = Assets::NewTexture(2, 2, "wake-test");
+        Texture* t = e.scene.assets().NewTexture(2, 2, "wake-test");
         e.scene.Build([&](Scene& s) {
             s.CreateObject("cam")->AddComponent<Camera>();
             host = s.CreateObject("host");
             host->AddComponent<Host>();
             sprite = host->AddComponent<SpriteRenderer>();
-            sprite->sprite = Assets::NewSprite(t, 2);
+            sprite->sprite = s.assets().NewSprite(t, 2);
         });
         e.Step(2);
     }

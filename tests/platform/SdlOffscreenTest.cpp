@@ -111,17 +111,17 @@ TEST_F(SdlOffscreen, ATextureIsUploadedAgainOnlyWhenItsVersionChanges) {
 TEST_F(SdlOffscreen, GreyOutChangesWorldItemsAndLeavesTheUiAlone) {
     EngineScene e;
     Screen::Set(kSize, kSize);
-    Texture* red = Assets::NewTexture(1, 1, "grey-test");
+    Texture* red = e.scene.assets().NewTexture(1, 1, "grey-test");
     red->SetPixel(0, 0, Color32::From({1, 0, 0, 1}));
     red->Apply();
     e.scene.Build([&](Scene& s) {
         s.CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 5;  // 6.4 px per unit
         auto* plain = s.CreateObject("plain")->AddComponent<SpriteRenderer>();
-        plain->sprite = Assets::NewSprite(red, 0.4f);  // 2.5 units wide
+        plain->sprite = s.assets().NewSprite(red, 0.4f);  // 2.5 units wide
         plain->color = {0.2f, 0.4f, 1, 1};
         plain->transform()->localPosition = {-3, 2.5f, 0};
         auto* textured = s.CreateObject("textured")->AddComponent<SpriteRenderer>();
-        textured->sprite = Assets::NewSprite(red, 0.4f);
+        textured->sprite = s.assets().NewSprite(red, 0.4f);
         textured->transform()->localPosition = {-3, -2.5f, 0};
         GameObject* canvas = UI::CreateElement(s, "canvas", nullptr);
         canvas->AddComponent<Canvas>();
@@ -217,9 +217,31 @@ TEST_F(SdlOffscreen, QuadsAndTextOutsideTheWindowAreLeftOutAndThoseAcrossItsEdge
     EXPECT_TRUE(Near(At(1, 20), kBlack));
 }
 
+// A freed texture's successor often gets its address and pixel storage back from the allocator.
+TEST_F(SdlOffscreen, ATextureMadeAfterAFreedOneShowsItsOwnPixels) {
+    auto solid = [](Assets& a, Color32 c) {
+        Texture* t = a.NewTexture(4, 4, "solid");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) t->SetPixel(x, y, c);
+        t->Apply();
+        return t;
+    };
+    {
+        Assets first;
+        list.items = {Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, solid(first, Color32{255, 0, 0, 255}))};
+        Draw();
+        EXPECT_TRUE(Near(At(32, 32), kRed));
+    }
+    Assets second;
+    list.items = {Quad(0, 0, kSize, kSize, {1, 1, 1, 1}, solid(second, Color32{0, 255, 0, 255}))};
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), kGreen));
+}
+
 TEST_F(SdlOffscreen, ATextureMadeToBePaintedOnFirstUseIsPaintedWhenDrawn) {
     int paints = 0;
-    Texture* lazy = Assets::NewLazyTexture(2, 2, "lazy-test", [&](Texture& t) {
+    Assets assets;
+    Texture* lazy = assets.NewLazyTexture(2, 2, "lazy-test", [&](Texture& t) {
         ++paints;
         for (auto& p : t.pixels) p = Color32{0, 255, 0, 255};
     });

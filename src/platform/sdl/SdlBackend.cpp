@@ -27,6 +27,8 @@ namespace {
 constexpr double kMaxFrameTime = 0.1;  // a stall must not make the game jump
 constexpr double kSpin = 0.0002;        // the end of a frame wait that is spun rather than slept
 constexpr double kMaxIdleSleep = 0.5;   // longest sleep between frames while nothing changes
+constexpr long kEvictEvery = 600;       // presented frames between sweeps of GPU copies not drawn lately
+constexpr long kTextureIdle = 1200;
 
 double PerformanceSeconds() {
     static const double freq = (double)SDL_GetPerformanceFrequency();
@@ -398,6 +400,7 @@ SDL_Texture* SdlBackend::Upload(const Texture* t, bool grey) {
     t->EnsurePainted();
     if (t->width <= 0 || t->height <= 0 || t->pixels.size() < (size_t)t->width * t->height) return nullptr;
     CachedTexture& c = textures_[t];
+    c.lastUsed = frame_;
     bool fresh = c.tex && c.version == t->version && c.data == t->pixels.data() && c.w == t->width &&
                  c.h == t->height;
     if (!fresh) {
@@ -449,6 +452,21 @@ SDL_Texture* SdlBackend::Upload(const Texture* t, bool grey) {
     return c.grey;
 }
 
+// The CPU pixels stay, so a texture drawn again after a long pause is simply uploaded again.
+void SdlBackend::Evict() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kTextureIdle) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            if (it->second.grey) SDL_DestroyTexture(it->second.grey);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = opacity_.begin(); it != opacity_.end();)
+        it = frame_ - it->second.lastUsed > kTextureIdle ? opacity_.erase(it) : std::next(it);
+}
+
 bool SdlBackend::OffScreen(const DrawItem& item) const {
     float x0, y0, x1, y1;
     if (item.kind == DrawItem::Kind::Quad) {
@@ -472,6 +490,7 @@ bool SdlBackend::OffScreen(const DrawItem& item) const {
 bool SdlBackend::Opaque(const Texture* t) {
     t->EnsurePainted();
     OpacityMemo& m = opacity_[t];
+    m.lastUsed = frame_;
     if (m.known && m.version == t->version && m.data == t->pixels.data()) return m.opaque;
     m.known = true;
     m.version = t->version;
@@ -520,6 +539,7 @@ void SdlBackend::FlushQuads(SDL_Texture* tex) {
 // backdrop or panel costs one layer of pixels, not one per layer stacked under it.
 void SdlBackend::Present(const DrawList& list) {
     if (!renderer_) return;
+    ++frame_;
     const size_t first = FirstVisibleItem(list);
     if (first == 0) {
         const Color& cc = list.clearColor;
@@ -592,6 +612,7 @@ void SdlBackend::Present(const DrawList& list) {
         }
     }
     SDL_RenderPresent(renderer_);
+    if (frame_ % kEvictEvery == 0) Evict();
     if (config_.printFirstFrame && !firstFramePrinted_) {
         firstFramePrinted_ = true;
         std::puts("first frame presented");

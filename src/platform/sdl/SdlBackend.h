@@ -71,6 +71,7 @@ private:
         int w = 0, h = 0;
         const void* data = nullptr;   // pixel storage the upload came from (guards against reused addresses)
         bool smooth = true;
+        long lastUsed = 0;            // presented frame that last drew it
     };
     bool Init();
     void HandleEvent(const SDL_Event& e, BackendEvents& events);
@@ -86,6 +87,7 @@ private:
     void FlushQuads(SDL_Texture* tex);
     bool OffScreen(const DrawItem& item) const;
     bool Opaque(const Texture* t);
+    void Evict();  // GPU copies of textures not drawn for a while (freed ones among them)
     size_t FirstVisibleItem(const DrawList& list);  // index of the last item that hides all before it
     void GoBackground(BackendEvents& events);
     void GoForeground(BackendEvents& events);
@@ -105,7 +107,9 @@ private:
         bool known = false, opaque = false;
         uint32_t version = 0;
         const void* data = nullptr;
+        long lastUsed = 0;
     };
+    long frame_ = 0;  // frames presented
     std::unordered_map<const Texture*, OpacityMemo> opacity_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
