@@ -36,15 +36,26 @@ public:
 
     std::vector<PattemInfor> listPattemsInfor;
     std::vector<LevelData> levelData;  // ascending Score
-    static inline int32_t count = 0;   // draws since the start of the game
+
+private:
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        int32_t count = 0;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+
+public:
+    static inline int32_t& count = statics_.count;  // draws since the start of the game
 
     Types GetFixedRandomType(int32_t score);
     bool CheckException();
     Types GetTypeException();
     static int32_t RandomWeight(const std::vector<int32_t>& weights);
 
-    static void ResetStatics() { count = 0; }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 };
+inline Quelm_PattemTableObj::StaticState Quelm_PattemTableObj::statics_;
+
 
 using Types = Quelm_PattemTableObj::Types;

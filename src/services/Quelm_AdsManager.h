@@ -25,10 +25,19 @@ public:
     TypeAd bannerType = TypeAd::NONE, intertitialType = TypeAd::NONE;
     float timeStamp = 0;  // real time of the last decision that passed the interval check
 
-    static inline bool isBannerShowed = false;
+private:
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        bool isBannerShowed = false;
+        bool justShowInters = false;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+
+public:
+    static inline bool& isBannerShowed = statics_.isBannerShowed;
     // True from handing a full-screen ad to a network until 2 s after it ends.
-    static inline bool justShowInters = false;
-    static void ResetStatics() { isBannerShowed = justShowInters = false; }
+    static inline bool& justShowInters = statics_.justShowInters;
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 
     // Store details page of an application; the identifier follows. A setting of ours.
@@ -68,3 +77,5 @@ public:
     // Runs call; an exception is logged with what (and its message) and swallowed. False when one was.
     static bool Guarded(const char* what, const std::function<void()>& call);
 };
+inline Quelm_AdsManager::StaticState Quelm_AdsManager::statics_;
+

@@ -462,9 +462,7 @@ void Quelm_FBController::ResetStatics() {
     QUELM_FB_NUMBER_KEYS(QUELM_FB_RESET)
     QUELM_FB_TEXT_KEYS(QUELM_FB_RESET)
 #undef QUELM_FB_RESET
-    admob_app_id_value = "nubra-test-app";
-    admob_adt_banner_ad_id_value = "nubra-test-banner";
-    isStarted = false;
+    statics_ = {};
     LoadSettings();  // the clock stays: a test that sets it keeps it across its restarts and clears it
 }
 

@@ -98,10 +98,20 @@ public:
 #undef QUELM_FB_DECL_NUMBER
 #undef QUELM_FB_DECL_TEXT
 
+private:
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        std::string admob_app_id_value = "nubra-test-app";
+        std::string admob_adt_banner_ad_id_value = "nubra-test-banner";
+        bool isStarted = false;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+
+public:
     // Built-in only, never fetched (settings).
-    static inline std::string admob_app_id_value = "nubra-test-app";
-    static inline std::string admob_adt_banner_ad_id_value = "nubra-test-banner";
-    static inline bool isStarted = false;  // set by the first pause or resume of the run
+    static inline std::string& admob_app_id_value = statics_.admob_app_id_value;
+    static inline std::string& admob_adt_banner_ad_id_value = statics_.admob_adt_banner_ad_id_value;
+    static inline bool& isStarted = statics_.isStarted;  // set by the first pause or resume of the run
 
     // The analytics service's own names for its predefined events and parameters.
     static constexpr const char* EventLevelUp = Analytics::EventLevelUp;
@@ -174,3 +184,5 @@ private:
     bool launched_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // completions after destruction do nothing
 };
+inline Quelm_FBController::StaticState Quelm_FBController::statics_;
+

@@ -17,7 +17,16 @@ public:
     std::unique_ptr<Quelm_GoogleAdsModel> googleAds;  // made by InitAdmob
     AdPosition BannerPosition = AdPosition::Bottom;   // scene: where a smart banner goes
     AdPosition NativeAdPosition = AdPosition::Bottom; // scene; not read
-    static inline bool isInitGoogleAdmob = false;
+
+private:
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        bool isInitGoogleAdmob = false;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+
+public:
+    static inline bool& isInitGoogleAdmob = statics_.isInitGoogleAdmob;
     // An ad click took the player out of the game during this run (the model's flag).
     static inline bool& justOpenAds = Quelm_GoogleAdsModel::justOpenAds;
 
@@ -39,6 +48,8 @@ public:
     void Googleads_OnInterstitialOpening() {}
     void Googleads_VideoFailedToLoad() {}
 
-    static void ResetStatics() { isInitGoogleAdmob = false; }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 };
+inline Quelm_GoogleAdsManager::StaticState Quelm_GoogleAdsManager::statics_;
+

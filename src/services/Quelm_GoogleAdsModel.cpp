@@ -52,10 +52,7 @@ Quelm_GoogleAdsModel::~Quelm_GoogleAdsModel() {
 
 AdRequest Quelm_GoogleAdsModel::NewRequest() { return AdRequest{{TestDeviceId}}; }
 
-void Quelm_GoogleAdsModel::ResetStatics() {
-    isbannerLoaded = isbannerOnShow = isShowOnLoaded = isInterstitialLoaded = false;
-    isReloadBanner = isReloadIntertitial = isInited = justOpenAds = false;
-}
+void Quelm_GoogleAdsModel::ResetStatics() { statics_ = {}; }
 
 // ---- Banner
 void Quelm_GoogleAdsModel::RequestBanner(AdPosition position) {

@@ -56,13 +56,28 @@ public:
     AdEvent<> VideoFailedToLoad, VideoStarted, VideoOpened;
     AdEvent<const std::string&, float> VideoRewarded;  // reward type, amount
 
+private:
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        bool isbannerLoaded = false, isbannerOnShow = false, isShowOnLoaded = false;
+        bool isInterstitialLoaded = false;
+        bool isReloadBanner = false, isReloadIntertitial = false;
+        bool isInited = false;
+        bool justOpenAds = false;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+
+public:
     // A banner has loaded and not been destroyed / the player opened it / it is meant to be visible.
-    static inline bool isbannerLoaded = false, isbannerOnShow = false, isShowOnLoaded = false;
-    static inline bool isInterstitialLoaded = false;
+    static inline bool& isbannerLoaded = statics_.isbannerLoaded;
+    static inline bool& isbannerOnShow = statics_.isbannerOnShow;
+    static inline bool& isShowOnLoaded = statics_.isShowOnLoaded;
+    static inline bool& isInterstitialLoaded = statics_.isInterstitialLoaded;
     // The last banner or interstitial load failed (cleared by the orchestrator's network choice).
-    static inline bool isReloadBanner = false, isReloadIntertitial = false;
-    static inline bool isInited = false;     // never set
-    static inline bool justOpenAds = false;  // an ad click took the player out of the game in this run
+    static inline bool& isReloadBanner = statics_.isReloadBanner;
+    static inline bool& isReloadIntertitial = statics_.isReloadIntertitial;
+    static inline bool& isInited = statics_.isInited;        // never set
+    static inline bool& justOpenAds = statics_.justOpenAds;  // an ad click took the player out of the game in this run
     bool isVideoLoaded = false, isNativeAdLoaded = false, handleRewardedVideoSet = false;
 
     static constexpr const char* TestDeviceId = "SIMULATOR";
@@ -104,3 +119,5 @@ private:
     // Delayed calls made after this model is gone do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+inline Quelm_GoogleAdsModel::StaticState Quelm_GoogleAdsModel::statics_;
+

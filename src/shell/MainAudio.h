@@ -48,12 +48,19 @@ public:
     void AddComponienAudioSources();
 
     AudioSource* SourceOf(TypeAudio type) const;  // null when not configured
-    static void ResetStatics() { main = nullptr; }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 
 private:
-    static inline MainAudio* main = nullptr;
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        MainAudio* main = nullptr;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+    static inline MainAudio*& main = statics_.main;
     std::vector<AudioSource*> sound;
     std::map<TypeAudio, AudioSource*> audioDict;
     int32_t bgIndex = 0;  // not used
 };
+inline MainAudio::StaticState MainAudio::statics_;
+

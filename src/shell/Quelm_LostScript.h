@@ -40,10 +40,17 @@ public:
     Routine WaitState();
 
     int32_t lastScore() const { return score; }
-    static void ResetStatics() { fistGameOver = true; }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 
 private:
     int32_t score = 0;
-    static inline bool fistGameOver = true;
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        bool fistGameOver = true;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+    static inline bool& fistGameOver = statics_.fistGameOver;
 };
+inline Quelm_LostScript::StaticState Quelm_LostScript::statics_;
+

@@ -27,8 +27,19 @@ public:
     Quelm_SettingsScript* settingsScript = nullptr;  // over the home and pause panels
     GameObject* blur = nullptr;  // full-screen dimming object
 
-    static inline int32_t timePlay = 0;      // games started in this process
-    static inline bool newSession = false;   // set by every reset for a new game
+private:
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        int32_t timePlay = 0;
+        bool newSession = false;
+        Quelm_MainCanvasUI* mainCanvas = nullptr;
+        bool firstLoaded = false;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+
+public:
+    static inline int32_t& timePlay = statics_.timePlay;    // games started in this process
+    static inline bool& newSession = statics_.newSession;  // set by every reset for a new game
 
     static Quelm_MainCanvasUI* Main() { return mainCanvas; }
 
@@ -52,15 +63,12 @@ public:
     void CheckToReloadBanner() {}  // nothing calls it
 
     static bool firstLoadedForTests() { return firstLoaded; }
-    static void ResetStatics() {
-        mainCanvas = nullptr;
-        timePlay = 0;
-        newSession = false;
-        firstLoaded = false;
-    }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 
 private:
-    static inline Quelm_MainCanvasUI* mainCanvas = nullptr;
-    static inline bool firstLoaded = false;  // keeps the first reset from requesting ads
+    static inline Quelm_MainCanvasUI*& mainCanvas = statics_.mainCanvas;
+    static inline bool& firstLoaded = statics_.firstLoaded;  // keeps the first reset from requesting ads
 };
+inline Quelm_MainCanvasUI::StaticState Quelm_MainCanvasUI::statics_;
+

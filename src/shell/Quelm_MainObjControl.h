@@ -35,9 +35,16 @@ public:
     // Board, tray, tutorial and score pop-ups, in this order.
     void Preload();
 
-    static void ResetStatics() { main = nullptr; }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 
 private:
-    static inline Quelm_MainObjControl* main = nullptr;
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        Quelm_MainObjControl* main = nullptr;
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+    static inline Quelm_MainObjControl*& main = statics_.main;
 };
+inline Quelm_MainObjControl::StaticState Quelm_MainObjControl::statics_;
+

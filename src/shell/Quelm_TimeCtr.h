@@ -19,9 +19,16 @@ public:
     void OnApplicationPause(bool pauseStatus) override;
     Routine MoveLight(float loadingTime);
 
-    static void ResetStatics() { timeStamp = 0; }
+    static void ResetStatics() { statics_ = {}; }
     NUBRA_STATIC_RESET(ResetStatics)
 
 private:
-    static inline float timeStamp = 0;  // unscaled time of the last offer made on return
+    // The statics' one home, with their process-start values; ResetStatics puts them all back.
+    struct StaticState {
+        float timeStamp = 0;  // unscaled time of the last offer made on return
+    };
+    static StaticState statics_;  // defined after the class, where its type is complete
+    static inline float& timeStamp = statics_.timeStamp;
 };
+inline Quelm_TimeCtr::StaticState Quelm_TimeCtr::statics_;
+
