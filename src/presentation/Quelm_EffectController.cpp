@@ -26,6 +26,19 @@ template <class T> T* Find(GameObject* object, const char* op, const char* what)
     Missing(c, op, what);
     return c;
 }
+
+// The loop of every order-B routine: the frame time first, then apply(elapsed / duration), unclamped.
+// Ends quietly once the object is destroyed; the caller checks destroyed() before its own ending.
+template <class Apply>
+Routine OrderB(GameObject* object, float duration, bool unscaled, Apply apply) {
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        elapsed += unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+        apply(elapsed / duration);
+        co_await NextFrame();
+        if (object->destroyed()) co_return;
+    }
+}
 }  // namespace
 
 Routine Quelm_EffectController::WaitForRealSeconds(float time) {
@@ -84,14 +97,9 @@ Routine Quelm_EffectController::MoveLocalSpecial(GameObject* object, Vector3 to,
 Routine Quelm_EffectController::MoveAnchor(RectTransform* element, Vector2 to, float duration, Callback0 fn) {
     if (Missing(element, "MoveAnchor", "UI element")) co_return;
     GameObject* object = element->gameObject;
-    float elapsed = 0;
     const Vector2 from = element->anchoredPosition;
-    while (elapsed <= duration) {
-        elapsed += Time::deltaTime();
-        element->anchoredPosition = Mathf::Lerp(from, to, elapsed / duration);
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
+    co_await OrderB(object, duration, false, [=](float f) { element->anchoredPosition = Mathf::Lerp(from, to, f); });
+    if (object->destroyed()) co_return;
     if (fn) fn();
 }
 
@@ -102,14 +110,10 @@ void Quelm_EffectController::MoveAnchorNow(GameObject* object, Vector2 to) {
 // ---- Scale
 Routine Quelm_EffectController::Scale(GameObject* object, Vector3 to, float duration, Callback0 fn) {
     if (Missing(object, "Scale", "object")) co_return;
-    float elapsed = 0;
     const Vector3 from = object->transform.localScale;
-    while (elapsed <= duration) {
-        elapsed += Time::deltaTime();
-        object->transform.localScale = Mathf::Lerp(from, to, quartEaseInOut(elapsed / duration));
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
+    co_await OrderB(object, duration, false,
+                    [=](float f) { object->transform.localScale = Mathf::Lerp(from, to, quartEaseInOut(f)); });
+    if (object->destroyed()) co_return;
     if (fn) fn();
 }
 
@@ -141,13 +145,8 @@ Routine Quelm_EffectController::FadeOutSprite(GameObject* object, float duration
     auto* sprite = Find<SpriteRenderer>(object, "FadeOutSprite", "SpriteRenderer");
     if (!sprite) co_return;
     const Color c = sprite->color;
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        elapsed += Time::deltaTime();
-        sprite->color = {c.r, c.g, c.b, 1 - elapsed / duration};
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
+    co_await OrderB(object, duration, false, [=](float f) { sprite->color = {c.r, c.g, c.b, 1 - f}; });
+    if (object->destroyed()) co_return;
     object->SetActive(false);
 }
 
@@ -175,13 +174,8 @@ Routine Quelm_EffectController::FadeCanvas(GameObject* object, float duration, f
     if (!g) co_return;
     const Color c = g->color;
     g->color = c.WithAlpha(from);
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        elapsed += Time::unscaledDeltaTime();
-        g->color = c.WithAlpha(Mathf::Lerp(from, to, elapsed / duration));
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
+    co_await OrderB(object, duration, true, [=](float f) { g->color = c.WithAlpha(Mathf::Lerp(from, to, f)); });
+    if (object->destroyed()) co_return;
     g->color = c.WithAlpha(to);
 }
 
@@ -237,13 +231,9 @@ float Quelm_EffectController::RandomShakeRange(float range) {
 
 Routine Quelm_EffectController::RotateLocalZ(GameObject* object, Vector3 to, float duration) {
     if (Missing(object, "RotateLocalZ", "object")) co_return;
-    float elapsed = 0;
     const Vector3 from = object->transform.localEulerAngles;
-    while (elapsed <= duration) {
-        elapsed += Time::deltaTime();
-        object->transform.localEulerAngles = Mathf::Lerp(from, to, elapsed / duration);
-        co_await NextFrame();
-        if (object->destroyed()) co_return;
-    }
+    co_await OrderB(object, duration, false,
+                    [=](float f) { object->transform.localEulerAngles = Mathf::Lerp(from, to, f); });
+    if (object->destroyed()) co_return;
     object->transform.localEulerAngles = to;
 }
