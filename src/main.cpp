@@ -43,6 +43,7 @@
 #include "platform/sdk/OurAdNetworks.h"
 #include "platform/sdk/SdkServices.h"
 #include "services/Quelm_FBController.h"
+#include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -378,7 +379,7 @@ void RunInPage(std::unique_ptr<Backend> owned, const CommandLine::Options& opt) 
 #ifdef __EMSCRIPTEN__
 // What the page's tests read of the running game, as JSON: global state, play type, score, best score,
 // the full-screen ad on screen (0 none, 1 interstitial, 2 rewarded, 3 video), whether it can be closed
-// and its countdown.
+// and its countdown; the pop-up's big picture as "WxH" once it arrived ("" before).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* nubra_probe() {
     static std::string out;
     int score = -1, best = -1;
@@ -392,11 +393,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nubra_probe() {
         adClose = stage->closeAvailable() ? 1 : 0;
         countdown = stage->countdown();
     }
+    std::string picture;
+    if (auto* h = Quelm_SmartMoreAppHandler::instance; h && h->bigAds && h->bigAds->isLoaded && h->bigAds->AppImage)
+        if (const Sprite* sp = h->bigAds->AppImage->sprite; sp && sp->texture)
+            picture = std::to_string(sp->texture->width) + "x" + std::to_string(sp->texture->height);
     out = "{\"state\":" + std::to_string((int)Quelm_MainState::state) +
           ",\"tutorial\":" + std::to_string(Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial ? 1 : 0) +
           ",\"score\":" + std::to_string(score) + ",\"best\":" + std::to_string(best) +
           ",\"ad\":" + std::to_string(ad) + ",\"adClose\":" + std::to_string(adClose) +
-          ",\"countdown\":" + std::to_string(countdown) + "}";
+          ",\"countdown\":" + std::to_string(countdown) + ",\"picture\":\"" + picture + "\"}";
     return out.c_str();
 }
 #endif

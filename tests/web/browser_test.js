@@ -2,7 +2,8 @@
 //   node browser_test.js BUILD_DIR SHOT_DIR
 // Checks, on a phone-sized touch screen: the loading screen shows, a touch drag places a piece and
 // scores, a reload keeps the score and the running game, offline reload still plays, pause and resume,
-// a lost WebGL context comes back, damaged or refused storage, no page errors. Writes screenshots for a
+// a lost WebGL context comes back, damaged or refused storage, pictures of other games decoded by the
+// browser, no page errors. Writes screenshots for a
 // person to look at and prints the figures (download size, frame rate during auto-play).
 'use strict';
 const fs = require('fs');
@@ -611,6 +612,66 @@ async function tapToPlace(browser, base) {
   await ctx.close();
 }
 
+// ---- Pictures of other games: the demo catalogue (written by the native build) served from a second
+// origin on 127.0.0.1, its configuration given to the page by ?config=. The browser decodes the PNG and
+// JPEG pictures; coming back to the page offers the pop-up with the big picture at its served size.
+function serveCatalogue(dir, asked) {
+  const server = http.createServer((req, res) => {
+    const p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, path.normalize(p));
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404, {'Access-Control-Allow-Origin': '*'});
+      res.end();
+      return;
+    }
+    asked.push(p);
+    const type = {'.json': 'application/json', '.png': 'image/png', '.jpg': 'image/jpeg'}[path.extname(file)];
+    res.writeHead(200, {'Content-Type': type || 'application/octet-stream', 'Access-Control-Allow-Origin': '*'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function pictures(browser, base) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nubra-catalogue-'));
+  const asked = [];
+  const server = await serveCatalogue(dir, asked);
+  const port = server.address().port;
+  const native = process.env.NUBRA_NATIVE || path.join(BUILD, '..', 'build', 'nubra');
+  const made = require('child_process').spawnSync(native, ['--write-demo-catalogue', dir, '--demo-port', String(port)]);
+  check(made.status === 0, 'pictures: the demo catalogue is written', String(made.stderr || made.error || ''));
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'pictures');
+  await page.setViewport(PHONE);
+  await page.goto(base + 'manifest.webmanifest');  // a returning player, past the tutorial
+  await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3, is_first_startup_app: 1})));
+  const config = 'http://127.0.0.1:' + port + '/config.json';
+  await page.goto(base + '?config=' + encodeURIComponent(config), {waitUntil: 'domcontentloaded'});
+  await waitFor(page, 'pictures: the game starts', (q) => q.state === INGAME || q.state === MOREAPP, 20000);
+  let p = null;
+  for (let i = 0; i < 6 && !(p && p.state === MOREAPP && p.picture); i++) {
+    await sleep(1500);
+    await awayAndBack(page);
+    const end = Date.now() + 3000;
+    do { p = await probe(page); await sleep(100); } while (!(p && p.state === MOREAPP && p.picture) && Date.now() < end);
+  }
+  check(asked.includes('/config.json'), 'pictures: the page reads the configuration from the address it was given');
+  check(asked.some((a) => a.endsWith('.jpg')) && asked.some((a) => a.endsWith('.png')), 'pictures: PNG and JPEG pictures are fetched',
+        asked.join(' '));
+  check(p && p.state === MOREAPP && p.picture === '760x380', 'pictures: the pop-up shows the big picture the browser decoded, at its size',
+        p && JSON.stringify(p));
+  await sleep(800);
+  await shot(page, 'phone-23-pictures-pop-up');
+  const undecoded = w.lines.filter((l) => l.includes('could not be decoded') || l.includes('no image decoder'));
+  check(undecoded.length === 0, 'pictures: every picture decodes in the browser', undecoded.join(' | '));
+  check(w.errors.length === 0, 'pictures: no page errors', w.errors.join(' | '));
+  if (process.env.NUBRA_DEBUG) console.log(w.lines.join('\n'));
+  await ctx.close();
+  server.close();
+  fs.rmSync(dir, {recursive: true, force: true});
+}
+
 function downloadSize() {
   let total = 0;
   const parts = [];
@@ -645,6 +706,7 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
     if (wanted('tabs')) await tabs(browser, base);
     if (wanted('reminders')) await reminders(browser, base);
     if (wanted('tap')) await tapToPlace(browser, base);
+    if (wanted('pictures')) await pictures(browser, base);
     if (wanted('tablet')) await tablet(browser, base);
     if (wanted('autoplay')) await autoplay(browser, base);
   } catch (e) {

@@ -519,6 +519,47 @@ mergeInto(LibraryManager.library, {
     NW.reminders = {};
   },
 
+  // ---- Pictures: downloaded bytes decoded by the browser into RGBA (row 0 on top), unpremultiplied and
+  // without colour management, so the pixels are the file's own. The answer goes to
+  // _nubra_image_decoded(id, w, h, errLen) and is taken with nubra_image_take.
+  nubra_image_decode__deps: ['$NW'],
+  nubra_image_decode: function(id, ptr, len) {
+    var jobs = NW.images || (NW.images = {});
+    var bytes = HEAPU8.slice(ptr, ptr + len);
+    function answer(pixels, w, h, reason) {
+      var job = jobs[id] = {pixels: pixels, reason: new TextEncoder().encode(reason || '')};
+      Module['_nubra_image_decoded'](id, pixels ? w : 0, pixels ? h : 0, job.reason.length);
+    }
+    function fail(e) { answer(null, 0, 0, String(e && e.message || e || 'the browser could not decode it')); }
+    try {
+      if (typeof createImageBitmap !== 'function') { fail('this browser decodes no pictures'); return; }
+      createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function(bmp) {
+        try {
+          var w = bmp.width, h = bmp.height, canvas;
+          if (typeof OffscreenCanvas === 'function') canvas = new OffscreenCanvas(w, h);
+          else { canvas = document.createElement('canvas'); canvas.width = w; canvas.height = h; }
+          var ctx = canvas.getContext('2d');
+          ctx.drawImage(bmp, 0, 0);
+          if (bmp.close) bmp.close();
+          answer(new Uint8Array(ctx.getImageData(0, 0, w, h).data.buffer), w, h, '');
+        } catch (e) {
+          fail(e);
+        }
+      }, fail);
+    } catch (e) {
+      fail(e);
+    }
+  },
+
+  nubra_image_take__deps: ['$NW'],
+  nubra_image_take: function(id, out, len) {
+    var job = NW.images && NW.images[id];
+    if (!job) return;
+    delete NW.images[id];
+    var src = job.pixels || job.reason;
+    if (out && len > 0) HEAPU8.set(src.subarray(0, Math.min(len, src.length)), out);
+  },
+
   // ---- Page services
   nubra_open_url: function(urlPtr) {
     try {
