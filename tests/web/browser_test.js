@@ -3,7 +3,7 @@
 // Checks, on a phone-sized touch screen: the loading screen shows, a touch drag places a piece and
 // scores, a reload keeps the score and the running game, offline reload still plays, pause and resume,
 // a lost WebGL context comes back, damaged or refused storage, pictures of other games decoded by the
-// browser, no page errors. Writes screenshots for a
+// browser, reminders shown by page timers only where allowed, no page errors. Writes screenshots for a
 // person to look at and prints the figures (download size, frame rate during auto-play).
 'use strict';
 const fs = require('fs');
@@ -557,31 +557,6 @@ async function tabs(browser, base) {
   await ctx.close();
 }
 
-// Reminders in the page: what the game schedules (kept in the browser's storage) is armed as page
-// timers while the page is open, one per reminder.
-async function reminders(browser, base) {
-  const ctx = await browser.createBrowserContext();
-  const page = await ctx.newPage();
-  const w = watch(page, 'reminders');
-  await page.setViewport(PHONE);
-  await page.goto(base, {waitUntil: 'domcontentloaded'});
-  await waitFor(page, 'reminders: the game starts', (q) => q.state === INGAME, 20000);
-  let stored = 0, armed = -1;
-  const end = Date.now() + 25000;  // the game schedules its reminders 10 s into a run
-  while (Date.now() < end) {
-    await sleep(500);
-    [stored, armed] = await page.evaluate(() => {
-      let n = 0;
-      try { n = JSON.parse(localStorage.getItem('nubra/notifications.json') || '{}').notifications.length; } catch (e) {}
-      return [n, window.NW && NW.reminders ? Object.keys(NW.reminders).length : 0];
-    });
-    if (stored > 0 && armed === stored) break;
-  }
-  check(stored > 0 && armed === stored, 'reminders: each stored reminder is armed in the page', stored + ' stored, ' + armed + ' armed');
-  check(w.errors.length === 0, 'reminders: no page errors', w.errors.join(' | '));
-  await ctx.close();
-}
-
 // Tap to place with a finger: a tap lifts the tray piece, a tap on a board place shows it there, a second
 // tap on that place puts it down.
 async function tapToPlace(browser, base) {
@@ -640,6 +615,17 @@ async function pictures(browser, base) {
   const native = process.env.NUBRA_NATIVE || path.join(BUILD, '..', 'build', 'nubra');
   const made = require('child_process').spawnSync(native, ['--write-demo-catalogue', dir, '--demo-port', String(port)]);
   check(made.status === 0, 'pictures: the demo catalogue is written', String(made.stderr || made.error || ''));
+  // The big slot gets the JPEG entry alone, so that both decoders are used on every run (the small
+  // slots are PNG pictures).
+  const configFile = path.join(dir, 'config.json');
+  if (fs.existsSync(configFile)) {
+    const c = JSON.parse(fs.readFileSync(configFile, 'utf8'));
+    const big = c.parameters.list_big_ads.defaultValue;
+    const list = JSON.parse(big.value);
+    list.smart_house_ads = list.smart_house_ads.filter((e) => e.img_link.endsWith('.jpg'));
+    big.value = JSON.stringify(list);
+    fs.writeFileSync(configFile, JSON.stringify(c));
+  }
   const ctx = await browser.createBrowserContext();
   const page = await ctx.newPage();
   const w = watch(page, 'pictures');
@@ -659,7 +645,7 @@ async function pictures(browser, base) {
   check(asked.includes('/config.json'), 'pictures: the page reads the configuration from the address it was given');
   check(asked.some((a) => a.endsWith('.jpg')) && asked.some((a) => a.endsWith('.png')), 'pictures: PNG and JPEG pictures are fetched',
         asked.join(' '));
-  check(p && p.state === MOREAPP && p.picture === '760x380', 'pictures: the pop-up shows the big picture the browser decoded, at its size',
+  check(p && p.state === MOREAPP && p.picture === '760x380', 'pictures: the pop-up shows the big JPEG picture the browser decoded, at its size',
         p && JSON.stringify(p));
   await sleep(800);
   await shot(page, 'phone-23-pictures-pop-up');
@@ -670,6 +656,95 @@ async function pictures(browser, base) {
   await ctx.close();
   server.close();
   fs.rmSync(dir, {recursive: true, force: true});
+}
+
+// ---- Reminders in the page: the game schedules its set about ten seconds into a run; each becomes a page
+// timer. The test holds the long timers so that it can let one come due at once, and counts what the
+// page shows through the browser's notifications and any ask for permission.
+function holdReminders(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.__nubraShown = [];
+    window.__nubraAsked = 0;
+    const timers = window.__nubraTimers = new Map();
+    const set = window.setTimeout, clear = window.clearTimeout;
+    window.setTimeout = function (fn, ms, ...rest) {
+      const id = set.call(window, fn, ms, ...rest);
+      if (ms >= 60000) timers.set(id, {fn, ms});
+      return id;
+    };
+    window.clearTimeout = function (id) { timers.delete(id); return clear.call(window, id); };
+    // The page's clock moves to the soonest timer's due time for that one call only.
+    const now = Date.now;
+    window.__nubraFireSoonest = () => {
+      const live = [...timers.entries()].sort((a, b) => a[1].ms - b[1].ms);
+      if (!live.length) return false;
+      clear.call(window, live[0][0]);
+      timers.delete(live[0][0]);
+      const shift = live[0][1].ms + 2000;
+      Date.now = () => now.call(Date) + shift;
+      try { live[0][1].fn(); } finally { Date.now = now; }
+      return true;
+    };
+    const Real = window.Notification;
+    if (!Real) return;
+    function Counted(title, options) {
+      window.__nubraShown.push({title, body: options && options.body});
+      return new Real(title, options);
+    }
+    Object.defineProperty(Counted, 'permission', {get: () => Real.permission});
+    Counted.requestPermission = (...a) => { window.__nubraAsked++; return Real.requestPermission(...a); };
+    window.Notification = Counted;
+  });
+}
+
+async function reminders(browser, base) {
+  for (const allowed of [true, false]) {
+    const name = allowed ? 'reminders (allowed)' : 'reminders (not allowed)';
+    const ctx = await browser.createBrowserContext();
+    if (allowed) await ctx.overridePermissions(base, ['notifications']);
+    const page = await ctx.newPage();
+    const w = watch(page, name);
+    await page.setViewport(PHONE);
+    await holdReminders(page);
+    await page.goto(base + 'manifest.webmanifest');
+    await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3, is_first_startup_app: 1})));
+    await page.goto(base, {waitUntil: 'domcontentloaded'});
+    await intoGame(page, PHONE, name + ': the game starts');
+    const armed = () => page.evaluate(() => (window.NW && NW.reminders ? Object.keys(NW.reminders).length : 0));
+    const end = Date.now() + 25000;  // the game schedules its reminders 10 s into a run
+    let n = 0;
+    while (Date.now() < end && (n = await armed()) === 0) await sleep(500);
+    await sleep(500);
+    const p = {reminders: await armed()};
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('nubra/notifications.json') || '{}'));
+    const listed = stored.notifications ? stored.notifications.length : -1;
+    check(p && p.reminders > 0 && p.reminders === listed, name + ': one page timer per scheduled reminder',
+          p && p.reminders + ' timers, ' + listed + ' in the schedule');
+    const fired = await page.evaluate(() => window.__nubraFireSoonest());
+    await sleep(300);
+    const shown = await page.evaluate(() => window.__nubraShown);
+    const asked = await page.evaluate(() => window.__nubraAsked);
+    if (allowed) {
+      check(fired && shown.length === 1 && shown[0].title && shown[0].body, name + ': the reminder that comes due is shown',
+            JSON.stringify(shown));
+      const left = await armed();
+      check(left === p.reminders - 1, name + ': a shown reminder leaves the others armed', left);
+      // The pause panel's reminders switch turns them off: every page timer goes.
+      await tap(page, phoneSpots(PHONE).pause.x, phoneSpots(PHONE).pause.y);
+      await waitFor(page, name + ': the pause panel opens', (r) => r.state === PAUSE, 5000);
+      await sleep(600);
+      await tap(page, PHONE.width * 0.221, PHONE.height * 0.316);
+      await sleep(400);
+      await shot(page, 'phone-22-reminders-off');
+      const off = await armed();
+      check(off === 0, name + ': turning reminders off clears the page\'s timers', off);
+    } else {
+      check(fired && shown.length === 0, name + ': nothing is shown without the player\'s permission', JSON.stringify(shown));
+    }
+    check(asked === 0, name + ': the page never asks for permission on its own', asked + ' asks');
+    check(w.errors.length === 0, name + ': no page errors', w.errors.join(' | '));
+    await ctx.close();
+  }
 }
 
 function downloadSize() {

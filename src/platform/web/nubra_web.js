@@ -503,7 +503,15 @@ mergeInto(LibraryManager.library, {
       r.timer = setTimeout(function () {
         if (Date.now() + 1000 < r.at) return arm();
         if (Notification.permission === 'granted') {
-          try { new Notification(r.title, {body: r.body, icon: 'icon-192.png', tag: 'nubra-' + id}); } catch (e) {}
+          var options = {body: r.body, icon: 'icon-192.png', tag: 'nubra-' + id};
+          try {
+            new Notification(r.title, options);
+          } catch (e) {
+            // Phones' browsers show notifications only through the service worker.
+            if (navigator.serviceWorker) navigator.serviceWorker.getRegistration().then(function (reg) {
+              if (reg) return reg.showNotification(r.title, options);
+            }).catch(function () {});
+          }
         }
         if (r.every > 0) { r.at += r.every * Math.max(1, Math.ceil((Date.now() - r.at) / r.every)); arm(); }
         else delete t[id];
