@@ -175,11 +175,11 @@ TEST(NubraExecutable, AWindowLargerThanTheScreenSaysHowItWasShrunk) {
     };
     ASSERT_EQ(run("4000x3000"), 0) << ReadAll(dir + "/err.txt");
     std::string err = ReadAll(dir + "/err.txt");
-    EXPECT_NE(err.find("--size 4000x3000 is larger than the screen (1280x1024 usable); the window is 1152x864"),
+    EXPECT_NE(err.find("--size 4000x3000 does not fit the screen (1280x1024 usable, 90 % of it at most); the window is 1152x864"),
               std::string::npos)
         << err;
     ASSERT_EQ(run("600x800"), 0) << ReadAll(dir + "/err.txt");
-    EXPECT_EQ(ReadAll(dir + "/err.txt").find("larger than the screen"), std::string::npos) << "a size that fits is kept quietly";
+    EXPECT_EQ(ReadAll(dir + "/err.txt").find("does not fit the screen"), std::string::npos) << "a size that fits is kept quietly";
     fs::remove_all(dir);
 }
 

@@ -85,8 +85,8 @@ bool SdlBackend::Init() {
             if (k < 1) {
                 int nw = std::max(1, (int)std::lround(w * k)), nh = std::max(1, (int)std::lround(h * k));
                 if (config_.sizeGiven)
-                    Log::Warn("--size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the screen (" +
-                              std::to_string(usable.w) + "x" + std::to_string(usable.h) + " usable); the window is " +
+                    Log::Warn("--size " + std::to_string(w) + "x" + std::to_string(h) + " does not fit the screen (" +
+                              std::to_string(usable.w) + "x" + std::to_string(usable.h) + " usable, 90 % of it at most); the window is " +
                               std::to_string(nw) + "x" + std::to_string(nh));
                 w = nw;
                 h = nh;
