@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "platform/Http.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Services.h"
 
 namespace fs = std::filesystem;
@@ -167,22 +166,11 @@ void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
     if (path.empty()) return;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::string head = std::string(kMagic) + std::to_string(Now()) + "\n" + url + "\n";
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    // O_EXCL | O_NOFOLLOW: a planted name (a link elsewhere) is never written through.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::Warn("picture cache: cannot write " + tmp + " (" + std::strerror(errno) + ")");
-        return;
-    }
-    bool ok = true;
-    for (const std::string* part : {&head}) ok = ok && ::write(fd, part->data(), part->size()) == (ssize_t)part->size();
-    ok = ok && ::write(fd, bytes.data(), bytes.size()) == (ssize_t)bytes.size();
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Warn("picture cache: writing " + path + " failed (" + std::strerror(errno) + ")");
-        ::unlink(tmp.c_str());
+    std::string text = std::string(kMagic) + std::to_string(Now()) + "\n" + url + "\n";
+    text.append(bytes.begin(), bytes.end());
+    std::string err;
+    if (!Prefs::WriteFileAtomic(path, text, err)) {
+        Log::Warn("picture cache: writing " + path + " failed (" + err + ")");
         return;
     }
     DropOldest(fs::path(path).parent_path().string());

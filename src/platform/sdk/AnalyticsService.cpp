@@ -333,15 +333,9 @@ bool AnalyticsService::SaveState() {
     nlohmann::json j = {{"install_id", installId_}, {"sent_seq", sentSeq_}};
     std::string text = j.dump() + "\n";
     std::string path = (fs::path(opt_.dir) / "analytics-state.json").string();
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == (ssize_t)text.size() && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        Log::Warn("analytics: cannot write " + path + " (" + std::strerror(errno) + ")");
-        ::unlink(tmp.c_str());
-    }
+    std::string err;
+    bool ok = Prefs::WriteFileAtomic(path, text, err);
+    if (!ok) Log::Warn("analytics: cannot write " + path + " (" + err + ")");
     return ok;
 }
 
