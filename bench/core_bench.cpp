@@ -66,9 +66,10 @@ double ThreadSeconds() {
 // Goal: the fit query at most 2x the reference at every fill. Timed by thread CPU time over the same 16
 // seeded boards. Two sets of pieces: "tray", three pieces per board as the game asks after a move (their
 // cells stay in cache), and "catalogue", every shape in four turns round-robin (128 pieces whose cells
-// lie apart in memory). Counters: board_ns, the board's InvalidPlacePattem, reading the piece's cells
-// each time; rules_ns, BoardRules::FindFits on a shape made once, as the reference's masks are; and
-// bitboard_ns, the reference. The benchmark's own time is the board's query.
+// lie apart in memory). Counters: board_ns, the board's InvalidPlacePattem on the shape a tray piece
+// keeps (made when it is dealt, as the reference's masks are made once); cells_ns, the same query
+// reading the piece's cells each time (what a piece without a kept shape pays); rules_ns,
+// BoardRules::FindFits alone; bitboard_ns, the reference. The benchmark's own time is the board's query.
 static void BM_FitQueryAgainstBitboard(benchmark::State& state) {
     TestGame game;
     game.SetTray(std::nullopt, std::nullopt, std::nullopt);
@@ -88,13 +89,15 @@ static void BM_FitQueryAgainstBitboard(benchmark::State& state) {
     }
     std::vector<BoardRules::Shape> shapes;
     for (const auto& o : offsets) shapes.push_back(BoardRules::Shape::Of(o));
+    std::vector<BoardRules::PreparedShape> prepared;  // as each tray piece keeps its own
+    for (const auto& p : pieces) prepared.push_back(Quelm_Grid::PrepareShape(p));
     const bool tray = state.range(1) == 3;
     const int repeats = tray ? 256 : 8;
     size_t next = 0;  // first piece of this board's tray
     std::vector<std::vector<std::string>> boards;
     for (uint32_t k = 0; k < 16; ++k) boards.push_back(RandomBoard((float)state.range(0) / 100.f, 11 + k));
     Quelm_Grid* grid = game.grid();
-    double board = 0, ref = 0, rules = 0;
+    double board = 0, ref = 0, rules = 0, fromCells = 0;
     long queries = 0, nowhere = 0;
     for (auto _ : state) {
         double boardThis = 0;
@@ -107,11 +110,15 @@ static void BM_FitQueryAgainstBitboard(benchmark::State& state) {
             std::vector<size_t> set;
             for (size_t k = 0; k < (tray ? 3 : pieces.size()); ++k) set.push_back((next + k) % pieces.size());
             next = (next + 3) % pieces.size();
-            int a = 0, b = 0, c = 0;
+            int a = 0, b = 0, c = 0, d = 0;
             double t0 = ThreadSeconds();
             for (int rep = 0; rep < repeats; ++rep)
-                for (size_t k : set) a += grid->InvalidPlacePattem(pieces[k]);
+                for (size_t k : set) a += grid->InvalidPlacePattem(prepared[k]);
             boardThis += (ThreadSeconds() - t0);
+            t0 = ThreadSeconds();
+            for (int rep = 0; rep < repeats; ++rep)
+                for (size_t k : set) d += grid->InvalidPlacePattem(pieces[k]);
+            fromCells += (ThreadSeconds() - t0);
             t0 = ThreadSeconds();
             for (int rep = 0; rep < repeats; ++rep)
                 for (size_t k : set) b += ReferenceFitsNowhere(bits, reference[k]);
@@ -122,7 +129,8 @@ static void BM_FitQueryAgainstBitboard(benchmark::State& state) {
             rules += (ThreadSeconds() - t0);
             benchmark::DoNotOptimize(c);
             benchmark::DoNotOptimize(b);
-            if (a != b || a != c) state.SkipWithError("the board and the reference disagree");
+            benchmark::DoNotOptimize(d);
+            if (a != b || a != c || a != d) state.SkipWithError("the board and the reference disagree");
             queries += (long)(repeats * (int)set.size());
             nowhere += a;
         }
@@ -132,6 +140,7 @@ static void BM_FitQueryAgainstBitboard(benchmark::State& state) {
     state.counters["board_ns"] = board * 1e9 / (double)queries;
     state.counters["bitboard_ns"] = ref * 1e9 / (double)queries;
     state.counters["rules_ns"] = rules * 1e9 / (double)queries;
+    state.counters["cells_ns"] = fromCells * 1e9 / (double)queries;
     state.counters["ratio"] = board / ref;
     state.counters["fits_nowhere"] = (double)nowhere / (double)queries;
     state.counters["ratio_rules"] = rules / ref;

@@ -169,7 +169,7 @@ int TestGame::PlayToGameOver() {
         for (int k = 0; k < 3 && !moved; ++k) {
             Quelm_NextViewer* v = slot(k);
             if (v->state != Quelm_NextViewer::State::Show) continue;
-            Vec2 at = grid()->GetPlacePattem(v->listBlock);
+            Vec2 at = grid()->GetPlacePattem(v->shape());
             DragSlotTo(k, at.R, at.C);
             moved = true;
             ++moves;

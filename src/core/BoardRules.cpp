@@ -65,6 +65,11 @@ Shape Shape::Of(Piece cells) {
     return out;
 }
 
+PreparedShape::PreparedShape(Piece cells) : cells_(cells.begin(), cells.end()) {
+    const Shape s = Shape::Of(cells);
+    minRow_ = s.minRow, minCol_ = s.minCol, maxRow_ = s.maxRow, maxCol_ = s.maxCol;
+}
+
 // Row-parallel: for the piece's bottom-left corner on row br, a column bc is blocked when some cell
 // (dr, dc) of the piece meets a filled place, that is when bit bc of (row br + dr) >> dc is set. One
 // shift and OR per cell covers every column of that row at once.

@@ -34,6 +34,21 @@ struct Shape {
     static Shape Of(Piece cells);  // the piece must have a cell
 };
 
+// A shape that keeps its own offsets: made once when a piece is dealt and kept with it, so a fit query
+// on that piece reads neither its cells nor works out its bounds again. Copies stay valid.
+class PreparedShape {
+public:
+    PreparedShape() = default;
+    explicit PreparedShape(Piece cells);  // the piece must have a cell
+    Shape shape() const { return {cells_, minRow_, minCol_, maxRow_, maxCol_}; }
+    size_t size() const { return cells_.size(); }
+    bool empty() const { return cells_.empty(); }
+
+private:
+    std::vector<Offset> cells_;
+    int32_t minRow_ = 0, minCol_ = 0, maxRow_ = 0, maxCol_ = 0;
+};
+
 class Board {
 public:
     Board() = default;

@@ -81,6 +81,26 @@ Vec2 Quelm_Grid::GetPlacePattem(const Piece& piece) const {
     return Vec2(fits.row, fits.col);
 }
 
+BoardRules::PreparedShape Quelm_Grid::PrepareShape(const Piece& piece) { return BoardRules::PreparedShape(Offsets(piece)); }
+
+bool Quelm_Grid::InvalidPlacePattem(const BoardRules::PreparedShape& shape) const {
+    return BoardRules::FindFits(board_, shape.shape(), 1).count == 0;
+}
+
+bool Quelm_Grid::ValidPlaceMoreThanOne(const BoardRules::PreparedShape& shape) const {
+    return BoardRules::FindFits(board_, shape.shape(), 2).count >= 2;
+}
+
+Vector2 Quelm_Grid::PosValidPattem(const BoardRules::PreparedShape& shape) const {
+    BoardRules::Fits fits = BoardRules::FindFits(board_, shape.shape(), 1);
+    return {(float)fits.col, (float)fits.row};
+}
+
+Vec2 Quelm_Grid::GetPlacePattem(const BoardRules::PreparedShape& shape) const {
+    BoardRules::Fits fits = BoardRules::FindFits(board_, shape.shape(), 1);
+    return Vec2(fits.row, fits.col);
+}
+
 bool Quelm_Grid::IsInList(int32_t r, int32_t c, const Piece& cells) const {
     for (const Quelm_BrickCubeUnit* cell : cells)
         if (cell->row == r && cell->col == c) return true;

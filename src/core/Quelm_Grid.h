@@ -75,6 +75,12 @@ public:
     bool ValidPlaceMoreThanOne(const Piece& piece) const;
     Vector2 PosValidPattem(const Piece& piece) const;  // x = column, y = row; (0, 0) when none fits
     Vec2 GetPlacePattem(const Piece& piece) const;     // R = row, C = column; (0, 0) when none fits
+    // The same queries on a piece's prepared shape (what a tray piece keeps while it is dealt).
+    static BoardRules::PreparedShape PrepareShape(const Piece& piece);
+    bool InvalidPlacePattem(const BoardRules::PreparedShape& shape) const;
+    bool ValidPlaceMoreThanOne(const BoardRules::PreparedShape& shape) const;
+    Vector2 PosValidPattem(const BoardRules::PreparedShape& shape) const;
+    Vec2 GetPlacePattem(const BoardRules::PreparedShape& shape) const;
     bool IsInList(int32_t r, int32_t c, const Piece& cells) const;
     static bool IsInListInt(int32_t value, const std::vector<int32_t>& numbers);
     static Vector2 CenterOfList(const std::vector<Vector2>& points);

@@ -33,6 +33,7 @@ void Quelm_NextViewer::SetPattem(std::vector<Quelm_BrickCubeUnit*> piece, Types 
     myType = type;
     listBlock = std::move(piece);
     RotatePattem(numberRotate);
+    shape_ = listBlock.empty() ? BoardRules::PreparedShape() : Quelm_Grid::PrepareShape(listBlock);
     FixCenterPos();
     listBlockLocalPos.assign(listBlock.size(), {});
     for (size_t i = 0; i < listBlock.size(); ++i) listBlockLocalPos[i] = listBlock[i]->transform()->position().xy() - normalPos;
@@ -114,7 +115,7 @@ bool Quelm_NextViewer::PickUp() {
 
 void Quelm_NextViewer::CheckImpossible() {
     if (state == State::Null) return;
-    bool fitsNowhere = Quelm_MainObjControl::Instant()->grid->InvalidPlacePattem(listBlock);
+    bool fitsNowhere = Quelm_MainObjControl::Instant()->grid->InvalidPlacePattem(shape());
     if (fitsNowhere) {
         if (state == State::Show) {
             StartRoutine(StartSetLight(Quelm_GameConst::pattemLightAlpha, Quelm_GameConst::pattemDarkAlpha));
@@ -127,7 +128,7 @@ void Quelm_NextViewer::CheckImpossible() {
 }
 
 void Quelm_NextViewer::GreyWhenGameOver() {
-    if (state != State::Null && Quelm_MainObjControl::Instant()->grid->InvalidPlacePattem(listBlock))
+    if (state != State::Null && Quelm_MainObjControl::Instant()->grid->InvalidPlacePattem(shape()))
         StartRoutine(StartSetLight(Quelm_GameConst::pattemLightAlpha, Quelm_GameConst::pattemDarkAlpha));
 }
 
@@ -146,10 +147,10 @@ void Quelm_NextViewer::SetLight(float alpha) {
 }
 
 bool Quelm_NextViewer::ValidMoreThanOne() const {
-    return Quelm_MainObjControl::Instant()->grid->ValidPlaceMoreThanOne(listBlock);
+    return Quelm_MainObjControl::Instant()->grid->ValidPlaceMoreThanOne(shape());
 }
 
-Vector2 Quelm_NextViewer::PosValid() const { return Quelm_MainObjControl::Instant()->grid->PosValidPattem(listBlock); }
+Vector2 Quelm_NextViewer::PosValid() const { return Quelm_MainObjControl::Instant()->grid->PosValidPattem(shape()); }
 
 void Quelm_NextViewer::HideAllBlock() {
     if (ScaleUpAnim && isMoving) StopRoutine(ScaleUpAnim);
@@ -165,6 +166,12 @@ void Quelm_NextViewer::SetAllBlock() {
     Quelm_PattemCreater* factory = Quelm_MainObjControl::Instant()->pattemCreater;
     for (Quelm_BrickCubeUnit* cell : listBlock) factory->SetCube(cell);
     listBlock.clear();
+    shape_ = {};
+}
+
+const BoardRules::PreparedShape& Quelm_NextViewer::shape() const {
+    NUBRA_ASSERT(shape_.size() == listBlock.size() && "a tray piece's cells were changed outside SetPattem");
+    return shape_;
 }
 
 void Quelm_NextViewer::MoveTo(Vector2 at) {

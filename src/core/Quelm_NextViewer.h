@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/BoardRules.h"
 #include "core/Quelm_PattemTableObj.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Math.h"
@@ -22,7 +23,7 @@ public:
     float durationIn = 0.1f;      // scene: first phase of the slide-in
     Types myType = Types::O0;
     int32_t rotateTime = 0;
-    std::vector<Quelm_BrickCubeUnit*> listBlock;  // cell 0 is the anchor
+    std::vector<Quelm_BrickCubeUnit*> listBlock;  // cell 0 is the anchor; set through SetPattem
     std::vector<Vector2> listBlockLocalPos;       // offsets from normalPos
     RoutineRef ScaleUpAnim;
     State state = State::Null;
@@ -54,4 +55,10 @@ public:
     // The slot moves to another resting point (a new arrangement of the screen): its slide-in waypoints
     // and a piece shown in it go along; a piece being dragged comes back to the new point.
     void MoveTo(Vector2 at);
+    // The piece's shape for fit queries, made when it was dealt (its cells turned); empty while the slot
+    // holds no piece.
+    const BoardRules::PreparedShape& shape() const;
+
+private:
+    BoardRules::PreparedShape shape_;
 };

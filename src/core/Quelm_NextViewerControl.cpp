@@ -78,7 +78,7 @@ bool Quelm_NextViewerControl::IsEmptyAll() const {
 bool Quelm_NextViewerControl::IsGameOver() const {
     const Quelm_Grid* grid = Quelm_MainObjControl::Instant()->grid;
     for (const Quelm_NextViewer* v : listView)
-        if (v->state != Quelm_NextViewer::State::Null && !grid->InvalidPlacePattem(v->listBlock)) return false;
+        if (v->state != Quelm_NextViewer::State::Null && !grid->InvalidPlacePattem(v->shape())) return false;
     return true;
 }
 
@@ -95,7 +95,7 @@ void Quelm_NextViewerControl::GreyWhenGameOver() {
 bool Quelm_NextViewerControl::InvalidAllPattem() const {
     const Quelm_Grid* grid = Quelm_MainObjControl::Instant()->grid;
     for (const Quelm_NextViewer* v : listView)
-        if (!grid->InvalidPlacePattem(v->listBlock)) return false;
+        if (!grid->InvalidPlacePattem(v->shape())) return false;
     return true;
 }
 

@@ -40,7 +40,7 @@ Routine AutoPlay::StartAuto() {
     while (true) {
         co_await WaitSeconds(1);
         auto& view = nextViewerCtr->listView;
-        auto fits = [this](Slot* s) { return s->state == Slot::State::Show && !grid->InvalidPlacePattem(s->listBlock); };
+        auto fits = [this](Slot* s) { return s->state == Slot::State::Show && !grid->InvalidPlacePattem(s->shape()); };
         Slot* slot = fits(view[0]) ? view[0] : (fits(view[1]) ? view[1] : view[2]);
         // An empty slot 2 has no piece to hand over (its cell 0 would not exist); look again next round.
         if (slot->state == Slot::State::Null) continue;
@@ -57,7 +57,7 @@ Routine AutoPlay::StartAuto() {
         planeView->faceMousePos = slotPos + Vector2{0, planeView->distanceTouch};
 
         // In the tutorial only its one target place is accepted, so that is where the piece goes.
-        Vec2 place = S::typePlay == S::TypePlay::Tutorial ? planeView->cellTutAcepted : grid->GetPlacePattem(slot->listBlock);
+        Vec2 place = S::typePlay == S::TypePlay::Tutorial ? planeView->cellTutAcepted : grid->GetPlacePattem(slot->shape());
         co_await WaitSeconds(0.4f);
 
         Vector2 from = planeView->faceMousePos;

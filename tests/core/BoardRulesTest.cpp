@@ -9,6 +9,7 @@
 #include "core/BoardRules.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PattemCreater.h"
 
 namespace {
@@ -46,6 +47,19 @@ TEST_P(FitQueries, FitQueriesAgreeOnTheFirstPlace) {
     EXPECT_EQ(place.R, (int)tc.firstPlace.y);
     EXPECT_EQ(place.C, (int)tc.firstPlace.x);
     for (auto* cell : piece) game.factory()->SetCube(cell);
+
+    // The same piece dealt into a tray slot, which turns it there and keeps its shape for the queries.
+    Quelm_NextViewer* slot = game.slot(0);
+    slot->SetPattem(game.factory()->Create(tc.type, 20, 20, 1), tc.type, tc.turns);
+    slot->state = Quelm_NextViewer::State::Show;
+    EXPECT_EQ(grid->InvalidPlacePattem(slot->shape()), tc.fitsNowhere);
+    EXPECT_EQ(grid->ValidPlaceMoreThanOne(slot->shape()), tc.moreThanOne);
+    EXPECT_EQ(slot->PosValid(), tc.firstPlace);
+    place = grid->GetPlacePattem(slot->shape());
+    EXPECT_EQ(place.R, (int)tc.firstPlace.y);
+    EXPECT_EQ(place.C, (int)tc.firstPlace.x);
+    slot->SetAllBlock();
+    EXPECT_TRUE(slot->shape().empty()) << "an emptied slot keeps no shape";
 }
 
 INSTANTIATE_TEST_SUITE_P(
