@@ -6,7 +6,8 @@
 set -euo pipefail
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev
       libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core)
-test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl)
+test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl
+      clang)
 web=(cmake emscripten wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
      nlohmann-json3-dev node-acorn brotli)
 case "${1:-test}" in
