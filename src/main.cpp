@@ -45,6 +45,7 @@
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/AutoPlay.h"
+#include "shell/PlayStats.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_Settings.h"
@@ -203,6 +204,31 @@ void LoadSettings() {
     Quelm_FBController::LoadSettings();
 }
 
+// The stored preferences of dir, read into a store kept in memory: the data folder is not taken, so this
+// also runs beside a game that is playing on it. A value that breaks its rule is left out, with a line.
+void ReadPrefsUnlocked(const std::string& dir) {
+    Prefs::SetRules(Quelm_Settings::StoredRules());
+    Prefs::Open("");
+    std::string text;
+    if (dir.empty()) return;
+    ReadWholeFile((std::filesystem::path(dir) / "prefs.json").string(), text);
+    Prefs::Parsed parsed = Prefs::Parse(text);
+    for (size_t i = 0; i < parsed.badKeys.size(); ++i)
+        Log::Warn("stored " + parsed.badKeys[i] + " is not valid (" + parsed.problems[i] + "); read as unset");
+    if (parsed.damaged) Log::Warn("prefs.json is damaged (" + parsed.damage + "); only what came before is read");
+    for (const auto& [key, value] : parsed.values) {
+        if (const int* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
+        else Prefs::SetString(key, std::get<std::string>(value));
+    }
+}
+
+int PrintStats(const std::string& dir) {
+    ReadPrefsUnlocked(dir);
+    std::fputs(PlayStats::Lines(PlayStats::Read()).c_str(), stdout);
+    Prefs::Close();
+    return 0;
+}
+
 // --print-config reads the stored mirrors without taking the data folder or writing to it, so it also
 // runs beside a game that is playing on the same folder.
 // --write-demo-catalogue: the demo catalogue's document and pictures as files, for any local web server.
@@ -247,14 +273,7 @@ int WriteDemoCatalogue(const CommandLine::Options& opt) {
 }
 
 int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
-    Prefs::SetRules(Quelm_Settings::StoredRules());
-    Prefs::Open("");
-    std::string text;
-    ReadWholeFile((std::filesystem::path(dir) / "prefs.json").string(), text);
-    for (const auto& [key, value] : Prefs::Parse(text).values) {
-        if (const int* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
-        else Prefs::SetString(key, std::get<std::string>(value));
-    }
+    ReadPrefsUnlocked(dir);
     LoadSettings();
     SdkConfig services = SdkConfigFromSettings("", opt.remoteConfig);
     services.noAnalytics = true;
@@ -427,12 +446,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.writeDemoCatalogue.empty()) return WriteDemoCatalogue(opt);
-    if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !opt.printNotifications && !HasDisplay()) {
+    if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !opt.printNotifications && !opt.printStats && !HasDisplay()) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
         return 1;
     }
 #ifndef __EMSCRIPTEN__  // the page draws text in the browser's fonts
-    if (!opt.headless && !opt.printConfig && !opt.printNotifications && !FindFonts().any()) {
+    if (!opt.headless && !opt.printConfig && !opt.printNotifications && !opt.printStats && !FindFonts().any()) {
         std::fprintf(stderr, "nubra: %s\n", NoFontMessage());
         return 1;
     }
@@ -447,6 +466,7 @@ int main(int argc, char** argv) {
     std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
     if (opt.printConfig) return PrintConfig(dir, opt);
     if (opt.printNotifications) return PrintNotifications(dir);
+    if (opt.printStats) return PrintStats(dir);
     if (!dir.empty()) {
         std::string why;
         switch (DataDirLock::Acquire(dir, why)) {

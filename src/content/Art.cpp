@@ -472,6 +472,30 @@ float BellOffShape(P2 p) {
     return Union(d, Capsule(p, {-0.72f, 0.72f}, {0.72f, -0.72f}, 0.085f));
 }
 
+// Three bars rising left to right on a base line.
+float ChartShape(P2 p) {
+    float d = RoundBox(p - P2{0, -0.7f}, {0.78f, 0.07f}, 0.05f);
+    d = Union(d, RoundBox(p - P2{-0.46f, -0.33f}, {0.15f, 0.3f}, 0.06f));
+    d = Union(d, RoundBox(p - P2{0, -0.13f}, {0.15f, 0.5f}, 0.06f));
+    return Union(d, RoundBox(p - P2{0.46f, 0.07f}, {0.15f, 0.7f}, 0.06f));
+}
+// A calendar sheet: a frame with a solid header, two rings on top and a grid of days.
+float CalendarShape(P2 p) {
+    float d = std::fabs(RoundBox(p - P2{0, -0.1f}, {0.72f, 0.66f}, 0.12f)) - 0.07f;
+    d = Union(d, RoundBox(p - P2{0, 0.36f}, {0.72f, 0.2f}, 0.1f));
+    d = Union(d, RoundBox(p - P2{-0.36f, 0.66f}, {0.08f, 0.18f}, 0.06f));
+    d = Union(d, RoundBox(p - P2{0.36f, 0.66f}, {0.08f, 0.18f}, 0.06f));
+    for (float x : {-0.36f, 0.f, 0.36f})
+        for (float y : {-0.12f, -0.44f}) d = Union(d, RoundBox(p - P2{x, y}, {0.11f, 0.1f}, 0.03f));
+    return d;
+}
+// Three joined dots: the usual mark for passing something on.
+float ShareShape(P2 p) {
+    const P2 a{0.5f, 0.56f}, b{-0.5f, 0}, c{0.5f, -0.56f};
+    float d = Union(Capsule(p, a, b, 0.08f), Capsule(p, b, c, 0.08f));
+    return Union(d, Union(Disc(p, a, 0.24f), Union(Disc(p, b, 0.24f), Disc(p, c, 0.24f))));
+}
+
 // Paints a plain white icon from its shape. A shape symmetric about the vertical (or horizontal) centre line
 // is painted on one half and mirrored.
 enum class Mirror { None, LeftRight, TopBottom };
@@ -712,15 +736,17 @@ Sprite* GetIcon(Icon icon) {
     Sprite*& s = cache[icon];
     if (s) return s;
     static const char* names[] = {"Pause", "Play", "Home", "Replay", "SoundOn", "SoundOff", "Close", "Star",
-                                  "StarEmpty", "Trophy", "Hand", "Crown", "Check", "Back", "Info", "Gear", "Bell", "BellOff"};
+                                  "StarEmpty", "Trophy", "Hand", "Crown", "Check", "Back", "Info", "Gear", "Bell", "BellOff", "Chart",
+                                  "Calendar", "Share"};
     static const IconShape shapes[] = {PauseShape, PlayShape, HomeShape, ReplayShape, SoundOnShape,
                                        SoundOffShape, CloseShape, StarShape, StarEmptyShape, TrophyShape,
-                                       nullptr, CrownShape, CheckShape, BackShape, InfoShape, GearShape, BellShape, BellOffShape};
+                                       nullptr, CrownShape, CheckShape, BackShape, InfoShape, GearShape, BellShape, BellOffShape,
+                                       ChartShape, CalendarShape, ShareShape};
     using M = Mirror;
     static const Mirror mirrors[] = {M::LeftRight, M::TopBottom, M::None, M::None, M::TopBottom,
                                      M::TopBottom, M::LeftRight, M::LeftRight, M::LeftRight, M::LeftRight,
                                      M::None, M::LeftRight, M::None, M::TopBottom, M::LeftRight, M::None,
-                                     M::LeftRight, M::None};
+                                     M::LeftRight, M::None, M::None, M::LeftRight, M::TopBottom};
     int i = (int)icon;
     if (i < 0 || i >= (int)std::size(shapes)) i = (int)Icon::Info;
     std::string name = std::string("Art.Icon") + names[i];

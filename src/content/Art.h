@@ -53,7 +53,7 @@ Sprite* Ring(int w, int h, int radius, int thickness, Color c);
 // Anti-aliased disc of the given diameter (1..2048 px) in one colour. Cached by arguments, ppu 100.
 Sprite* Circle(int diameter, Color c);
 
-enum class Icon { Pause, Play, Home, Replay, SoundOn, SoundOff, Close, Star, StarEmpty, Trophy, Hand, Crown, Check, Back, Info, Gear, Bell, BellOff };
+enum class Icon { Pause, Play, Home, Replay, SoundOn, SoundOff, Close, Star, StarEmpty, Trophy, Hand, Crown, Check, Back, Info, Gear, Bell, BellOff, Chart, Calendar, Share };
 // A white icon on a transparent background, 128 x 128, ppu 100; tint it. The pointing Hand alone has a
 // dark outline so its fingers read on any background.
 Sprite* GetIcon(Icon icon);

@@ -42,6 +42,8 @@
 #include "shell/Quelm_TimeCtr.h"
 #include "shell/SaveWarning.h"
 #include "shell/SkipListener.h"
+#include "shell/PlayStats.h"
+#include "shell/StatsPanel.h"
 #include "shell/StartGameScript.h"
 
 namespace ScreensUI {
@@ -285,6 +287,12 @@ void SettingsButton(Scene& s, Transform* parent, Vector2 pos, float diameter) {
                    [] { Quelm_MainCanvasUI::Main()->settingsScript->Show(); });
 }
 
+// The chart that opens the statistics panel, captioned, for the home screen.
+void StatsButton(Scene& s, Transform* parent, Vector2 pos, float diameter) {
+    RoundCaptioned(s, "Stats", parent, Art::Icon::Chart, "Statistics", kQuiet, pos, diameter,
+                   [] { Quelm_MainCanvasUI::Main()->statsPanel->Show(); });
+}
+
 // The game's mark: four blocks of the palette in an L over the word.
 void Logo(Scene& s, Transform* parent, Vector2 pos, float cell) {
     const Vector2 cells[] = {{-1.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.5f}, {-1.5f, -0.5f}};
@@ -447,9 +455,15 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     Art::Icon replay = Art::Icon::Replay, star = Art::Icon::Star;
     auto* lost = go->AddComponent<Quelm_LostScript>();
     Pill(s, "TryAgain", t, "TRY AGAIN", &replay, kGreen, kCentre, {0, -310}, {620, 160}, [lost] { lost->TryAgainButton(); });
-    Button* rate = Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {0, -480}, {420, 110}, [lost] { lost->RateClick(); });
-    // Rating leads to a store page: without one the button goes.
-    go->AddComponent<AddressGate>()->row.push_back({{rate->gameObject}, &Addresses::Rating});
+    Art::Icon chart = Art::Icon::Chart;
+    Button* stats = Pill(s, "Stats", t, "STATS", &chart, kQuiet, kCentre, {-210, -480}, {400, 110},
+                         [] { Quelm_MainCanvasUI::Main()->statsPanel->Show(); });
+    Button* rate = Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {210, -480}, {400, 110}, [lost] { lost->RateClick(); });
+    // Rating leads to a store page: without one the button goes and the statistics take the middle.
+    auto* gate = go->AddComponent<AddressGate>();
+    gate->rowSpacing = 420;
+    gate->row.push_back({{stats->gameObject}, {}});
+    gate->row.push_back({{rate->gameObject}, &Addresses::Rating});
 
     lost->scoreText = score;
     lost->bestText = best;
@@ -485,6 +499,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
         Plain("Quit", Art::Icon::Close, "Quit", kQuiet, [home] { home->Exit(); }),
     });
     SettingsButton(s, t, {400, 820}, 120);
+    StatsButton(s, t, {-400, 820}, 120);
 
     home->group = group;
     WireSound(home, sound);
@@ -497,17 +512,19 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
     Scrim(s, t, 0.72f);
-    Card(s, t, {0, 0}, {820, 1100});
-    Label(s, "Title", t, "PAUSED", 84, kWhite, kCentre, {0, 470}, {760, 120}, true);
+    Card(s, t, {0, 0}, {820, 1260});
+    Label(s, "Title", t, "PAUSED", 84, kWhite, kCentre, {0, 545}, {760, 120}, true);
 
     auto* pause = go->AddComponent<Quelm_PauseScript>();
-    Art::Icon play = Art::Icon::Play, replay = Art::Icon::Replay, home = Art::Icon::Home;
-    Pill(s, "Resume", t, "RESUME", &play, kGreen, kCentre, {0, 210}, {600, 160}, [pause] { pause->UnPause(); });
-    Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 20}, {600, 150}, [pause] { pause->Restart(); });
-    Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -160}, {600, 150}, [pause] { pause->ShowHome(); });
+    Art::Icon play = Art::Icon::Play, replay = Art::Icon::Replay, home = Art::Icon::Home, chart = Art::Icon::Chart;
+    Pill(s, "Resume", t, "RESUME", &play, kGreen, kCentre, {0, 300}, {600, 160}, [pause] { pause->UnPause(); });
+    Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 128}, {600, 150}, [pause] { pause->Restart(); });
+    Pill(s, "Stats", t, "STATS", &chart, kQuiet, kCentre, {0, -38}, {600, 150},
+         [] { Quelm_MainCanvasUI::Main()->statsPanel->Show(); });
+    Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -204}, {600, 150}, [pause] { pause->ShowHome(); });
 
     SwitchLook* sound = nullptr;
-    ButtonRow(s, go, -350, 130, 220, {
+    ButtonRow(s, go, -410, 130, 220, {
         OnOff("Sound", Art::Icon::SoundOn, "Sound on", "Sound off", [pause] { pause->SoundClick(); }, &sound),
         OnOff("Analytics", Art::Icon::Check, "Analytics on", "Analytics off", [pause] { pause->AnalyticsClick(); },
               &pause->analyticsLook),
@@ -516,9 +533,9 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     });
     // The gear and the reminders switch sit in the card's top corners (the row below is full), clear of
     // the title also when the text is larger.
-    SettingsButton(s, t, {300, 430}, 104);
+    SettingsButton(s, t, {300, 505}, 104);
     // Its caption stays "Reminders" and the bell is struck through when off.
-    pause->remindersLook = Switch(s, "Reminders", t, Art::Icon::Bell, "Reminders", "Reminders", {-300, 430}, 104,
+    pause->remindersLook = Switch(s, "Reminders", t, Art::Icon::Bell, "Reminders", "Reminders", {-300, 505}, 104,
                                   [pause] { pause->RemindersClick(); });
     pause->remindersLook->onSprite = Art::GetIcon(Art::Icon::Bell);
     pause->remindersLook->offSprite = Art::GetIcon(Art::Icon::BellOff);
@@ -590,6 +607,36 @@ Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
     settings->group = group;
     go->SetActive(false);
     return settings;
+}
+
+// ---- Statistics
+StatsPanel* BuildStats(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "StatsPanel", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    Scrim(s, t, 0.85f);
+    Card(s, t, {0, 0}, {860, 1320});
+    Label(s, "Title", t, "STATISTICS", 80, kWhite, kCentre, {0, 565}, {800, 110}, true);
+    auto* panel = go->AddComponent<StatsPanel>();
+    const auto rows = PlayStats::Rows({});
+    float y = 430;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Vector2 size{760, 96};
+        // Every other row on a faint band, so the eye keeps a label and its figure together.
+        if (i % 2 == 0) Img(s, "Band", t, Rounded(size, 30, kQuiet.top, kQuiet.bottom), kWhite.WithAlpha(0.55f), kCentre, {0, y}, size);
+        std::string label = rows[i].first;
+        label[0] = (char)(label[0] - 'a' + 'A');
+        Text* name = Label(s, "Label", t, label, 42, kSoft, kCentre, {-110, y}, {500, size.y});
+        name->alignment = TextAlign::MiddleLeft;
+        Text* value = Label(s, "Value", t, rows[i].second, 46, kWhite, kCentre, {230, y}, {260, size.y}, true);
+        value->alignment = TextAlign::MiddleRight;
+        panel->values.push_back(value);
+        y -= 104;
+    }
+    Pill(s, "StatsDone", t, "DONE", nullptr, kGreen, kCentre, {0, -545}, {460, 140}, [panel] { panel->Hide(); });
+    panel->group = group;
+    go->SetActive(false);
+    return panel;
 }
 
 // ---- Rating prompt
@@ -749,6 +796,7 @@ Screens Build(Scene& s) {
     out.home = BuildHome(s, canvas);
     out.pause = BuildPause(s, canvas);
     out.settings = BuildSettings(s, canvas);
+    out.stats = BuildStats(s, canvas);
     out.rate = BuildRate(s, canvas);
     out.start = BuildStart(s, canvas);
     // The panels start hidden; the first reset shows the in-game panel.
@@ -775,6 +823,7 @@ Screens Build(Scene& s) {
 
     out.timeCtr = canvasGo->AddComponent<Quelm_TimeCtr>();
     canvasGo->AddComponent<ListenBackButton>();
+    canvasGo->AddComponent<PlayStats>();
     BuildFocusRing(s, canvasGo);
     auto* root = canvasGo->AddComponent<Quelm_MainCanvasUI>();
     root->inGameScript = out.inGame;
@@ -784,6 +833,7 @@ Screens Build(Scene& s) {
     root->homeController = out.home;
     root->faderScript = out.fader;
     root->settingsScript = out.settings;
+    root->statsPanel = out.stats;
     root->timeCtr = out.timeCtr;
     root->blur = blur->gameObject;
     out.root = root;

@@ -5,6 +5,7 @@
 #include "core/Quelm_Grid.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "shell/PlayStats.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
@@ -44,6 +45,7 @@ void Quelm_Grid::CheckGrid(const Piece& placed, bool& isCollect) {
     }
 
     const int32_t lines = full.Count();
+    PlayStats::RecordClear((int32_t)(full.cols.size() + full.rows.size()), (int32_t)full.squares.size());
     int32_t score = Quelm_GameConst::GetScore(lines);
     if (score > 0) {
         isCollect = true;

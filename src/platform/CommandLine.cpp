@@ -118,6 +118,8 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
          Flag(&Options::showFps)},
         {"--notifications", nullptr, "print the reminders scheduled in the data folder (with --data-dir, that one's), exit",
          Flag(&Options::printNotifications)},
+        {"--print-stats", nullptr, "print the statistics kept in the data folder (with --data-dir, that one's), one per line, exit",
+         Flag(&Options::printStats)},
         {"--write-demo-catalogue", "DIR",
          "write a demo catalogue of other games (remote configuration and pictures) into DIR and exit; serve DIR "
          "on 127.0.0.1 (scripts/demo-catalogue.sh does both)",

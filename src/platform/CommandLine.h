@@ -30,6 +30,7 @@ public:
         bool gallery = false;          // the component gallery instead of the game
         bool showFps = false;          // the frame-time overlay from the start (F3 toggles it)
         bool printNotifications = false;  // print the reminders scheduled in the data folder, exit
+        bool printStats = false;       // print the player's statistics from the data folder, exit
         std::string writeDemoCatalogue;  // folder to write the demo catalogue into, then exit
         long demoPort = 8765;          // the port the demo catalogue's addresses name
     };

@@ -12,6 +12,7 @@
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
 #include "shell/Quelm_SettingsScript.h"
+#include "shell/StatsPanel.h"
 
 void ListenBackButton::Update() {
     if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;
@@ -30,6 +31,11 @@ void ListenBackButton::Update() {
     // The settings panel lies over home and pause: back closes it first.
     if (ui->settingsScript && ui->settingsScript->IsShown()) {
         ui->settingsScript->Hide();
+        time = Time::time();
+        return;
+    }
+    if (ui->statsPanel && ui->statsPanel->IsShown()) {
+        ui->statsPanel->Hide();
         time = Time::time();
         return;
     }

@@ -14,6 +14,7 @@ class Quelm_HomeController;
 class Quelm_FaderHandler;
 class Quelm_TimeCtr;
 class Quelm_SettingsScript;
+class StatsPanel;
 
 class Quelm_MainCanvasUI : public Component {
 public:
@@ -25,6 +26,7 @@ public:
     Quelm_FaderHandler* faderScript = nullptr;
     Quelm_TimeCtr* timeCtr = nullptr;
     Quelm_SettingsScript* settingsScript = nullptr;  // over the home and pause panels
+    StatsPanel* statsPanel = nullptr;  // over the home, pause and game-over panels
     GameObject* blur = nullptr;  // full-screen dimming object
 
 private:

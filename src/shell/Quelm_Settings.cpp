@@ -36,6 +36,10 @@ std::vector<Prefs::Rule> Quelm_Settings::StoredRules() {
         flag(LARGER_TEXT_KEY),
         {STARTUP_AGO_SESSION_PREFIX, K::Int, -1, 24, true},
         flag(REMINDERS_ON_KEY),
+        count(STATS_PLAY_SECONDS_KEY),
+        count(STATS_LINES_KEY),
+        count(STATS_SQUARES_KEY),
+        count(STATS_LARGEST_KEY),
     };
 }
 

@@ -43,6 +43,11 @@ public:
     static constexpr const char* LAST_TIME_STAMP_KEY = "LAST_TIME_STAMP_KEY";              // 64-bit decimal text
     static constexpr const char* STARTUP_AGO_SESSION_PREFIX = "startup_ago_session_";      // + index, int, -1
     static constexpr const char* REMINDERS_ON_KEY = "reminders_on";                        // int, 1 = on (default)
+    // The statistics' own counters (PlayStats), each an int from 0.
+    static constexpr const char* STATS_PLAY_SECONDS_KEY = "stats_play_seconds";
+    static constexpr const char* STATS_LINES_KEY = "stats_lines";            // full rows and columns
+    static constexpr const char* STATS_SQUARES_KEY = "stats_squares";        // full 3 x 3 squares
+    static constexpr const char* STATS_LARGEST_KEY = "stats_largest_clear";  // lines and squares of one move
 
     // Written on read.
     static int GetBest();

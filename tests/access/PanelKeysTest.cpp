@@ -133,7 +133,7 @@ TEST(PanelKeys, ArrowsMoveTheFocusTowardsTheControlThatLiesThatWay) {
     struct Step {
         Key key;
         const char* to;
-    } steps[] = {{Key::Down, "NewGame"}, {Key::Down, "ToHome"}, {Key::Down, "Analytics"}, {Key::Left, "Sound"},
+    } steps[] = {{Key::Down, "NewGame"}, {Key::Down, "Stats"}, {Key::Down, "ToHome"}, {Key::Down, "Analytics"}, {Key::Left, "Sound"},
                  {Key::Left, "Sound"},   {Key::Right, "Analytics"}, {Key::Up, "ToHome"}};
     for (const Step& s : steps) {
         game.PressKey(s.key);

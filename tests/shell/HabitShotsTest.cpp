@@ -1,0 +1,46 @@
+// Pictures of the statistics panel, the daily puzzle's screens and every colour theme, at 9:16 and 3:4,
+// normal and larger text. Slow, so they render only when NUBRA_SHOTS names an output folder.
+#include <gtest/gtest.h>
+
+#include "ShellTestUtil.h"
+#include "platform/Prefs.h"
+#include "shell/Quelm_Settings.h"
+#include "support/Shots.h"
+
+namespace {
+const std::pair<int, int> kShotSizes[] = {{540, 960}, {720, 960}};
+std::string SizeName(std::pair<int, int> s) { return std::to_string(s.first) + "x" + std::to_string(s.second); }
+}  // namespace
+
+TEST(HabitShots, StatisticsFromHomePauseAndGameOver) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    for (bool larger : {false, true}) {
+        for (auto size : kShotSizes) {
+            TestGame game;
+            Quelm_Settings::SetLargerText(larger);
+            Prefs::SetInt(Quelm_Settings::STATS_PLAY_SECONDS_KEY, 123456);
+            Prefs::SetInt(Quelm_Settings::STATS_LINES_KEY, 1234);
+            game.Restart();
+            game.backend().Resize(size.first, size.second);
+            const std::string tag = (larger ? "larger-" : "") + SizeName(size);
+            game.StepSeconds(0.5f);
+            Tap(game, "PauseButton");
+            game.StepSeconds(1.f);
+            Shot(game, "stats-pause-" + tag);
+            Tap(game, "Stats");
+            game.StepSeconds(1.f);
+            Shot(game, "stats-" + tag);
+            Tap(game, "StatsDone");
+            game.StepSeconds(1.f);
+            Tap(game, "ToHome");
+            game.StepSeconds(1.f);
+            Shot(game, "stats-home-" + tag);
+            Tap(game, "Play");
+            game.StepSeconds(1.f);
+            game.PlayToGameOver();
+            game.StepUntil([] { return State() == St::GameOver; }, 15);
+            game.StepSeconds(1.f);
+            Shot(game, "stats-gameover-" + tag);
+        }
+    }
+}
