@@ -18,7 +18,7 @@ struct HttpRequest {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
     size_t maxBodyBytes = 1 << 20;  // a longer answer fails as TooLarge
-    bool allowFile = false;         // file:// accepted (a document on disk); never as a redirect target
+    bool allowFile = false;         // file:// accepted (a regular file on disk); never as a redirect target
 };
 
 struct HttpResponse {

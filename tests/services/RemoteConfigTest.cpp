@@ -2,6 +2,10 @@
 // changes in the game, what it leaves alone when it fails, and the mirrors a later launch starts from.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
 #include <chrono>
 
 #include "ServicesTestUtil.h"
@@ -421,5 +425,94 @@ TEST(RemoteConfig, AnHttpsServerIsOnlyTrustedWithAVerifiedCertificate) {
     EXPECT_NE(why.find("TLS failure"), std::string::npos) << why;
     EXPECT_NE(why.find("certificate"), std::string::npos) << why;
     Services::Uninstall();
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+// Lets go of a reader stuck opening a FIFO: after `after`, opens its far end until told to stop. A
+// client that waits on the FIFO then finishes late instead of never, so the test fails, not hangs.
+struct FifoRescue {
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    FifoRescue(std::string path, std::chrono::milliseconds after) {
+        thread = std::thread([this, path, after] {
+            auto at = std::chrono::steady_clock::now() + after;
+            while (!stop) {
+                if (std::chrono::steady_clock::now() > at) {
+                    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~FifoRescue() {
+        stop = true;
+        thread.join();
+    }
+};
+}  // namespace
+
+// A file:// document is read by our own code: a regular file within the size cap, and nothing else is
+// opened or waited on (a FIFO nobody writes, a device that never ends, a folder).
+TEST(RemoteConfig, AFileAddressReadsOnlyARegularFileAndNeverWaits) {
+    std::string dir = FreshDir("file-address");
+    ASSERT_EQ(::mkfifo((dir + "/fifo.json").c_str(), 0600), 0);
+    { std::ofstream(dir + "/a config.json") << Doc({{"score_line_1", "12"}}); }
+    { std::ofstream(dir + "/big.json") << std::string((1u << 20) + 1, ' '); }
+    std::filesystem::create_symlink(dir + "/fifo.json", dir + "/link-to-fifo.json");
+    FifoRescue rescue(dir + "/fifo.json", std::chrono::milliseconds(3000));
+    struct Case {
+        std::string address;
+        const char* reason;  // "" : read and accepted
+    };
+    const std::vector<Case> cases = {
+        {"file://" + dir + "/a%20config.json", ""},
+        {"file://localhost" + dir + "/a%20config.json", ""},
+        {"file://" + dir + "/fifo.json", "cannot read the file: not a regular file"},
+        {"file://" + dir + "/link-to-fifo.json", "cannot read the file: not a regular file"},
+        {"file:///dev/zero", "cannot read the file: not a regular file"},
+        {"file://" + dir, "cannot read the file: not a regular file"},
+        {"file://" + dir + "/big.json", "answer larger than 1048576 bytes"},
+        {"file://" + dir + "/missing.json", "cannot read the file"},
+        {"file://elsewhere" + dir + "/a%20config.json", "malformed file address"},
+        {"file://" + dir + "/a%00config.json", "malformed file address"},
+    };
+    Services::Install(MakeHttpClient(), nullptr, nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        RemoteConfigService rc(Services::http(), c.address);
+        rc.SetDefaults({{"score_line_1", RemoteConfig::DefaultValue(int32_t(10))}});
+        bool done = false;
+        auto start = std::chrono::steady_clock::now();
+        rc.FetchAsync(0, [&](const RemoteConfig::FetchTask&) { done = true; });
+        ASSERT_TRUE(PumpUntil([&] { return done; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000)) << "waited on the file";
+        if (*c.reason == 0) {
+            EXPECT_EQ(rc.lastFetchStatus(), RemoteConfig::LastFetchStatus::Success) << rc.lastFailureReason();
+            rc.Activate();
+            EXPECT_EQ(rc.GetLong("score_line_1"), 12);
+        } else {
+            EXPECT_EQ(rc.lastFetchStatus(), RemoteConfig::LastFetchStatus::Failure);
+            EXPECT_NE(rc.lastFailureReason().find(c.reason), std::string::npos) << rc.lastFailureReason();
+        }
+    }
+    Services::Uninstall();
+    std::filesystem::remove_all(dir);
+}
+
+// --print-config on a FIFO: the run says why and ends, rather than waiting on the FIFO for good.
+TEST(PrintConfig, AFileAddressThatWouldBlockEndsTheRunWithItsReason) {
+    std::string dir = FreshDir("print-fifo");
+    ASSERT_EQ(::mkfifo((dir + "/fifo.json").c_str(), 0600), 0);
+    FifoRescue rescue(dir + "/fifo.json", std::chrono::milliseconds(5000));
+    auto start = std::chrono::steady_clock::now();
+    ChildProcess c({"--print-config", "--remote-config", "file://" + dir + "/fifo.json", "--data-dir", dir + "/data"},
+                   dir + "/out.txt", dir + "/err.txt");
+    EXPECT_EQ(c.Wait(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000)) << "waited on the FIFO";
+    std::string out = ReadAll(dir + "/out.txt");
+    EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
+    EXPECT_NE(out.find("score_line_1 = 10  (built-in)"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/Application.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 
 struct CurlHttpClient::Transfer {
@@ -60,6 +61,23 @@ HttpResponse Failure(HttpResponse::Error e, std::string reason) {
     r.reason = std::move(reason);
     return r;
 }
+
+// A file:// address, read by our own code rather than the transfer library's: its file handler opens
+// whatever the path names and waits in open() on a FIFO, out of reach of every time bound.
+HttpResponse ReadFileAddress(const HttpRequest& r) {
+    using E = HttpResponse::Error;
+    std::string path, why;
+    if (!FileAddressPath(r.url, path)) return Failure(E::BadAddress, "malformed file address: " + r.url.substr(0, 200));
+    HttpResponse out;
+    switch (ReadRegularFile(path, out.body, r.maxBodyBytes, why)) {
+        case FileReadResult::Ok: return out;
+        case FileReadResult::TooLarge:
+            return Failure(E::TooLarge, "answer larger than " + std::to_string(r.maxBodyBytes) + " bytes");
+        case FileReadResult::NotRegular:
+        case FileReadResult::Unreadable: break;
+    }
+    return Failure(E::File, "cannot read the file: " + why);
+}
 }  // namespace
 
 std::unique_ptr<HttpClient> MakeHttpClient(int failInits) { return std::make_unique<CurlHttpClient>(failInits); }
@@ -100,7 +118,6 @@ bool CurlHttpClient::RetryInit() { return Init(); }
 
 void CurlHttpClient::Start(HttpRequest request, Done done) {
     using E = HttpResponse::Error;
-    if (!multi_) return PostDone(std::move(done), Failure(E::Unavailable, "the transfer library is not available"));
     const std::string& url = request.url;
     bool file = HasScheme(url, "file");
     if (!CleanAddress(url) || !(HasScheme(url, "http") || HasScheme(url, "https") || (file && request.allowFile)))
@@ -108,6 +125,8 @@ void CurlHttpClient::Start(HttpRequest request, Done done) {
                         Failure(E::BadAddress, "refused address (only http, https" +
                                                    std::string(request.allowFile ? " or file" : "") +
                                                    "): " + url.substr(0, 200)));
+    if (file) return PostDone(std::move(done), ReadFileAddress(request));
+    if (!multi_) return PostDone(std::move(done), Failure(E::Unavailable, "the transfer library is not available"));
     CURL* easy = curl_easy_init();
     if (!easy) return PostDone(std::move(done), Failure(E::Unavailable, "no transfer handle"));
     auto t = std::make_unique<Transfer>();
@@ -115,7 +134,7 @@ void CurlHttpClient::Start(HttpRequest request, Done done) {
     t->done = std::move(done);
     const HttpRequest& r = t->request;
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, r.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);

@@ -1,7 +1,8 @@
 #pragma once
 // HttpClient over libcurl's multi interface: every transfer is moved on by Poll() from the frame loop.
-//   Only http and https (and file when a request allows it); redirects only to http and https, at most
-//   five; TLS peers and host names verified; the body capped while it arrives.
+//   Only http and https (and file when a request allows it, read by our own code: a regular file only,
+//   never waiting on anything else); redirects only to http and https, at most five; TLS peers and host
+//   names verified; the body capped while it arrives.
 #include <map>
 #include <memory>
 
