@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "EngineTestUtil.h"
 #include "platform/Graphics.h"
@@ -251,4 +253,72 @@ TEST_F(SdlOffscreen, ATextureMadeToBePaintedOnFirstUseIsPaintedWhenDrawn) {
     EXPECT_TRUE(Near(At(32, 32), kGreen));
     Draw();
     EXPECT_EQ(paints, 1);
+}
+
+// A picture held still long enough is drawn once and copied from then on; whatever changes afterwards,
+// in the part held still or after it, every frame shows exactly what a backend drawing it afresh shows.
+TEST_F(SdlOffscreen, AFrameHeldStillThenChangedShowsWhatAFreshDrawingShows) {
+    Texture checker(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) checker.SetPixel(x, y, (x + y) % 2 ? Color32{250, 200, 40, 255} : Color32{20, 60, 200, 160});
+    checker.Apply();
+    auto build = [&] {
+        DrawList l = list;
+        DrawItem backdrop = Quad(0, 0, kSize, kSize, {0.1f, 0.2f, 0.5f, 1});
+        backdrop.quad.color[2] = backdrop.quad.color[3] = {0.4f, 0.1f, 0.2f, 1};  // a vertical gradient
+        l.items = {backdrop, Quad(5.5f, 4.2f, 41.3f, 37.9f, {0.7f, 0.9f, 1, 1}, &checker),
+                   Quad(20, 30, 60, 50, {1, 1, 1, 0.4f}), Quad(30, 2, 50, 22, {1, 1, 1, 1}, &checker, 5)};
+        DrawItem text;
+        text.kind = DrawItem::Kind::Text;
+        text.text.text = "7";
+        text.text.pixelSize = 20;
+        text.text.color = {1, 1, 1, 1};
+        text.text.box = {10, 40, 30, 20};
+        l.items.push_back(text);
+        return l;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(DrawList&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the backdrop's colour", [](DrawList& l) { l.items[0].quad.color[0] = {0.9f, 0.9f, 0.1f, 1}; }},
+        {"a texture's pixels in place",
+         [&](DrawList&) {
+             checker.SetPixel(3, 3, {255, 0, 0, 255});
+             checker.Apply();
+         }},
+        {"the grey-out", [](DrawList& l) { l.grayscale = 0.6f; }},
+        {"the clear colour under a see-through first item",
+         [](DrawList& l) {
+             l.items[0].quad.color[0].a = 0.5f;
+             l.clearColor = {0, 1, 0, 1};
+         }},
+        {"the last item moved", [](DrawList& l) { l.items.back().text.box.x += 9; }},
+        {"an item taken out", [](DrawList& l) { l.items.erase(l.items.begin() + 1); }},
+        {"an item put in front", [&](DrawList& l) { l.items.insert(l.items.begin() + 2, Quad(0, 0, 30, 30, {1, 0, 0, 0.5f})); }},
+    };
+    auto fresh = [](const DrawList& l, Texture& out) {
+        SdlBackend other{SdlBackend::Config{kSize, kSize, true, false, "fresh"}};
+        ASSERT_TRUE(other.ok());
+        other.Present(l);
+        ASSERT_TRUE(other.ReadLastFrame(out));
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        DrawList l = build();
+        Texture want;
+        for (int i = 0; i < 120; ++i) backend.Present(l);  // long enough to be drawn once for all
+        ASSERT_TRUE(backend.ReadLastFrame(frame));
+        fresh(l, want);
+        EXPECT_EQ(frame.pixels, want.pixels) << "held still";
+        c.apply(l);
+        for (int i = 0; i < 120; ++i) {
+            backend.Present(l);
+            if (i != 0 && i != 119) continue;  // the first frame after the change, and once settled again
+            ASSERT_TRUE(backend.ReadLastFrame(frame));
+            fresh(l, want);
+            EXPECT_EQ(frame.pixels, want.pixels) << "frame " << i << " after the change";
+        }
+    }
 }

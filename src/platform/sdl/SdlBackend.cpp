@@ -29,6 +29,7 @@ constexpr double kSpin = 0.0002;        // the end of a frame wait that is spun 
 constexpr double kMaxIdleSleep = 0.5;   // longest sleep between frames while nothing changes
 constexpr long kEvictEvery = 600;       // presented frames between sweeps of GPU copies not drawn lately
 constexpr long kTextureIdle = 1200;
+constexpr uint32_t kSettledFrames = 45;  // frames an item stays the same before it is drawn once for all
 
 double PerformanceSeconds() {
     static const double freq = (double)SDL_GetPerformanceFrequency();
@@ -117,6 +118,11 @@ bool SdlBackend::Init() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The settled part of a frame is drawn in the window's own pixel format, so copying it back is a
+    // plain copy and blending onto it gives what blending onto the window gives.
+    bakeSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    bakeFormat_ = noDisplay ? SDL_GetWindowPixelFormat(window_) : (uint32_t)SDL_PIXELFORMAT_ARGB8888;
+    if (bakeFormat_ == SDL_PIXELFORMAT_UNKNOWN) bakeFormat_ = SDL_PIXELFORMAT_ARGB8888;
     RefreshSize();
 
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
@@ -147,6 +153,7 @@ SdlBackend::~SdlBackend() {
         if (c.grey) SDL_DestroyTexture(c.grey);
     }
     textures_.clear();
+    if (bake_) SDL_DestroyTexture(bake_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -367,8 +374,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, BackendEvents& events) {
                 if (c.grey) SDL_DestroyTexture(c.grey);
             }
             textures_.clear();
+            if (bake_) SDL_DestroyTexture(bake_);
+            bake_ = nullptr;
+            bakedItems_ = 0;
             text_ = std::make_unique<SdlTextRenderer>(renderer_);
             break;
+        case SDL_RENDER_TARGETS_RESET: bakedItems_ = 0; break;  // the settled picture is lost
         default: break;
     }
 }
@@ -534,20 +545,8 @@ void SdlBackend::FlushQuads(SDL_Texture* tex) {
 // The grey-out is done without shaders: a world quad mixes its tint toward grey, and a textured one is
 // drawn with a grey copy of its texture laid over the original at the grey-out's strength (the
 // original alone at 0, the copy alone at 1).
-// Only what can be seen is drawn: items wholly outside the drawable are skipped, and so is everything
-// beneath the last opaque quad that covers the whole drawable (the clear included), so a full-screen
-// backdrop or panel costs one layer of pixels, not one per layer stacked under it.
-void SdlBackend::Present(const DrawList& list) {
-    if (!renderer_) return;
-    ++frame_;
-    const size_t first = FirstVisibleItem(list);
-    if (first == 0) {
-        const Color& cc = list.clearColor;
-        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
-        SDL_RenderClear(renderer_);
-    }
+void SdlBackend::DrawItems(const DrawList& list, size_t from, size_t to) {
     const float grey = std::clamp(list.grayscale, 0.f, 1.f);
-
     SDL_Texture* batch = nullptr;
     auto addQuad = [&](SDL_Texture* tex, const DrawQuad& q, float greyTint, float alphaScale) {
         if (!verts_.empty() && tex != batch) FlushQuads(batch);
@@ -565,7 +564,7 @@ void SdlBackend::Present(const DrawList& list) {
         for (int i : idx) indices_.push_back(base + i);
     };
 
-    for (size_t i = first; i < list.items.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const DrawItem& item = list.items[i];
         if (OffScreen(item)) continue;
         bool world = !item.ui;
@@ -599,6 +598,97 @@ void SdlBackend::Present(const DrawList& list) {
         }
     }
     FlushQuads(batch);
+}
+
+// Items [first, to) onto the current target, cleared first when nothing before them hides the clear.
+void SdlBackend::DrawFrom(const DrawList& list, size_t first, size_t to) {
+    if (first == 0) {
+        const Color& cc = list.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(cc.r), ToByte(cc.g), ToByte(cc.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    DrawItems(list, first, to);
+}
+
+// How many leading items are the same as in the last presented frame (the same textures' pixels too),
+// and for how many frames each of them has stayed so.
+void SdlBackend::AgeItems(const DrawList& list) {
+    const size_t n = list.items.size();
+    size_t same = 0;
+    if (list.grayscale == last_.grayscale && list.clearColor == last_.clearColor && drawW_ == lastW_ && drawH_ == lastH_) {
+        const size_t m = std::min(n, last_.items.size());
+        while (same < m && list.items[same].SameAs(last_.items[same]) &&
+               TextureVersion(list.items[same]) == lastVersions_[same])
+            ++same;
+    }
+    ages_.resize(n);
+    for (size_t i = 0; i < n; ++i) ages_[i] = i < same ? ages_[i] + 1 : 0;
+    if (bakedItems_ > same) bakedItems_ = 0;  // something the baked picture holds has changed
+    last_.grayscale = list.grayscale;
+    last_.clearColor = list.clearColor;
+    lastW_ = drawW_, lastH_ = drawH_;
+    last_.items.resize(n);
+    lastVersions_.resize(n);
+    for (size_t i = same; i < n; ++i) {
+        last_.items[i] = list.items[i];
+        lastVersions_[i] = TextureVersion(list.items[i]);
+    }
+}
+
+uint32_t SdlBackend::TextureVersion(const DrawItem& item) {
+    return item.kind == DrawItem::Kind::Quad && item.quad.texture ? item.quad.texture->version : 0;
+}
+
+// The leading items that have stayed the same for a while (the backdrop, the board's panel, squares
+// and places in play) are drawn once into a picture of the whole drawable and copied from there each
+// frame: one plain copy instead of tinted, scaled and vertex-coloured quads, which the software
+// renderer draws pixel by pixel. The picture is drawn again when one of them changes (size, theme,
+// greying) or once more of them have settled. Returns how many leading items it holds (0: none).
+size_t SdlBackend::Bake(const DrawList& list, size_t first) {
+    AgeItems(list);
+    size_t settled = 0;
+    while (settled < ages_.size() && ages_[settled] >= kSettledFrames) ++settled;
+    if (settled <= first || !bakeSupported_) return 0;  // nothing settled shows
+    if (bakedItems_ == settled && bakedFirst_ == first && bake_) return settled;
+    if (bake_ && (bakeW_ != drawW_ || bakeH_ != drawH_)) {
+        SDL_DestroyTexture(bake_);
+        bake_ = nullptr;
+    }
+    if (!bake_) {
+        bake_ = SDL_CreateTexture(renderer_, bakeFormat_, SDL_TEXTUREACCESS_TARGET, drawW_, drawH_);
+        if (!bake_) {
+            Log::Warn(std::string("no picture for the settled part of the frame (") + SDL_GetError() + "); drawn every frame");
+            bakeSupported_ = false;
+            return 0;
+        }
+        SDL_SetTextureBlendMode(bake_, SDL_BLENDMODE_NONE);
+        bakeW_ = drawW_, bakeH_ = drawH_;
+    }
+    if (SDL_SetRenderTarget(renderer_, bake_) != 0) {
+        bakedItems_ = 0;
+        return 0;
+    }
+    DrawFrom(list, first, settled);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    bakedItems_ = settled;
+    bakedFirst_ = first;
+    return settled;
+}
+
+// Only what can be seen is drawn: items wholly outside the drawable are skipped, and so is everything
+// beneath the last opaque quad that covers the whole drawable (the clear included), so a full-screen
+// backdrop or panel costs one layer of pixels, not one per layer stacked under it.
+void SdlBackend::Present(const DrawList& list) {
+    if (!renderer_) return;
+    ++frame_;
+    const size_t first = FirstVisibleItem(list);
+    const size_t baked = Bake(list, first);
+    if (baked > first) {
+        SDL_RenderCopy(renderer_, bake_, nullptr, nullptr);
+        DrawItems(list, baked, list.items.size());
+    } else {
+        DrawFrom(list, first, list.items.size());
+    }
 
     // Read before presenting: after SDL_RenderPresent the back buffer's content is undefined.
     if (keepFrames_) {

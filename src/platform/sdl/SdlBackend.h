@@ -85,6 +85,11 @@ private:
     double slept_ = 0;       // seconds slept in WaitForChange since the last frame began
     SDL_Texture* Upload(const Texture* t, bool grey);
     void FlushQuads(SDL_Texture* tex);
+    void DrawItems(const DrawList& list, size_t from, size_t to);
+    void DrawFrom(const DrawList& list, size_t first, size_t to);
+    void AgeItems(const DrawList& list);
+    size_t Bake(const DrawList& list, size_t first);
+    static uint32_t TextureVersion(const DrawItem& item);
     bool OffScreen(const DrawItem& item) const;
     bool Opaque(const Texture* t);
     void Evict();  // GPU copies of textures not drawn for a while (freed ones among them)
@@ -111,6 +116,16 @@ private:
     };
     long frame_ = 0;  // frames presented
     std::unordered_map<const Texture*, OpacityMemo> opacity_;
+    // The settled leading items drawn once (Bake): bakedItems_ of them, from bakedFirst_ on.
+    SDL_Texture* bake_ = nullptr;
+    uint32_t bakeFormat_ = 0;
+    bool bakeSupported_ = false;
+    int bakeW_ = 0, bakeH_ = 0;
+    size_t bakedItems_ = 0, bakedFirst_ = 0;
+    DrawList last_;                      // the last presented items, to tell which stayed the same
+    std::vector<uint32_t> lastVersions_;  // their textures' versions
+    std::vector<uint32_t> ages_;          // frames each leading item has stayed the same
+    int lastW_ = 0, lastH_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 
