@@ -8,7 +8,25 @@ bash scripts/setup.sh test
 export NUBRA_WERROR=ON
 CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON -DNUBRA_WERROR=ON ${CMAKE_FLAGS:-}" bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
-(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# Runs a command with a temporary folder of its own and fails if anything is left in it afterwards:
+# every test removes what it made, the game runs they start included.
+leaves_nothing() {
+  local tmp left
+  tmp=$(mktemp -d)
+  TMPDIR="$tmp" "$@"
+  left=$(ls -A "$tmp")
+  if [ -n "$left" ]; then
+    echo "left behind in the temporary folder by: $*" >&2
+    echo "$left" >&2
+    rm -rf "$tmp"
+    return 1
+  fi
+  rmdir "$tmp"
+}
+(cd build && leaves_nothing ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# The suite kills auto-played runs 200 times; a thousand here, as a step of its own.
+(cd build && NUBRA_KILLS=1000 leaves_nothing ./nubra_tests \
+  --gtest_filter=ProcessSafety.HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest)
 # The engine alone (build-engine/): it builds without SDL, curl or the game — no object reads their
 # headers, no program links their libraries — and its own tests pass.
 cmake -S . -B build-engine -DNUBRA_ENGINE_ONLY=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON >/dev/null
@@ -19,7 +37,7 @@ fi
 if objdump -p build-engine/nubra_tests | grep -E "NEEDED.*(SDL|curl)"; then
   echo "engine-only build: its tests link SDL or curl" >&2; exit 1
 fi
-(cd build-engine && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd build-engine && leaves_nothing ctest --output-on-failure -j"$(nproc)" --timeout 600)
 # The same suite and a 200-game auto-play under the address and undefined-behaviour sanitizers, in
 # build-asan/; any report fails the run. Leak reports are off: the only ones come from system libraries
 # (the font configuration cache, the GL driver under a real X server) whose stacks cannot be told apart.
@@ -28,8 +46,8 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
     ${CMAKE_FLAGS:-} >/dev/null
   cmake --build build-asan -j"$(nproc)"
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  (cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 1200)
-  ./build-asan/nubra --headless --autoplay --games 200 --seed 1 --time-scale 8 | tail -n 1
+  (cd build-asan && leaves_nothing ctest --output-on-failure -j"$(nproc)" --timeout 1200)
+  leaves_nothing ./build-asan/nubra --headless --autoplay --games 200 --seed 1 --time-scale 8 | tail -n 1
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 # Every libFuzzer target (fuzz/) briefly from its seeds, under the address and undefined-behaviour

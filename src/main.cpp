@@ -459,10 +459,18 @@ int main(int argc, char** argv) {
     // A screenshot run has no window to close; an auto-played one ends with its games.
     if (!opt.screenshot.empty() && opt.frames == 0 && !(opt.autoplay && opt.games > 0)) opt.frames = kScreenshotFrames;
 
-    std::string tempDir;
+    // The run's own temporary data folder goes with it on every way out of main.
+    struct TemporaryFolder {
+        std::string path;
+        ~TemporaryFolder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } temporary;
+    const std::string& tempDir = temporary.path;
     // Warnings and errors reach stderr; the diagnostic lines only when asked for (stdout carries auto-played games).
     if (opt.verbose) Log::SetEchoLevel(Log::Level::Info);
-    if ((opt.autoplay || opt.headless || opt.gallery) && opt.dataDir.empty()) tempDir = TemporaryDataDir();
+    if ((opt.autoplay || opt.headless || opt.gallery) && opt.dataDir.empty()) temporary.path = TemporaryDataDir();
     std::string dir = !opt.dataDir.empty() ? opt.dataDir : (!tempDir.empty() ? tempDir : DefaultDataDir());
     if (opt.printConfig) return PrintConfig(dir, opt);
     if (opt.printNotifications) return PrintNotifications(dir);
@@ -504,6 +512,7 @@ int main(int argc, char** argv) {
     BindBackend(backend.get());
 #ifdef __EMSCRIPTEN__
     if (!opt.headless) {
+        temporary.path.clear();  // the page's folder lives on with it
         RunInPage(std::move(backend), opt);
         return 0;  // the page runs on; nothing here is torn down
     }
@@ -529,9 +538,5 @@ int main(int argc, char** argv) {
     Prefs::Close();
     if (int sig = QuitSignals::Pending()) Log::Info("ended by signal " + std::to_string(sig) + "; the game was saved");
     DataDirLock::Release();
-    if (!tempDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir, ec);
-    }
     return code;
 }

@@ -1,6 +1,6 @@
 // The `nubra` executable as the player's system treats it: signals end it through the close path, a
 // second copy on the same data folder stays out, a headless run keeps away from the player's folder,
-// and a thousand hard kills during auto-play never damage the file or lower the best score.
+// and hard kills during auto-play never damage the file or lower the best score.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -151,7 +151,8 @@ TEST(ProcessSafety, ASecondCopyOnTheSameDataFolderStaysOut) {
     DataDirLock::Release();
 }
 
-// A headless run without --data-dir keeps away from the player's own folder.
+// A headless run without --data-dir keeps away from the player's own folder, and the temporary one it
+// plays in instead is gone when it ends, also when it ends before playing.
 TEST(ProcessSafety, AHeadlessRunWithoutADataFolderLeavesThePlayersFolderAlone) {
     std::string home = FreshDir("home");
     std::string player = home + "/data/nubra/nubra";
@@ -159,19 +160,31 @@ TEST(ProcessSafety, AHeadlessRunWithoutADataFolderLeavesThePlayersFolderAlone) {
     std::ofstream(player + "/prefs.json") << "{\"continue\": 1, \"continuedata\": \"" << SavedGameText()
                                           << "\", \"timeplay\": 5}";
     const std::string before = ReadAll(player + "/prefs.json");
-    ChildProcess run({"--headless", "--frames", "600"}, "/dev/null", home + "/stderr.txt",
-                     {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"});
-    EXPECT_EQ(run.Wait(), 0) << run.Stderr();
-    EXPECT_EQ(ReadAll(player + "/prefs.json"), before);
-    EXPECT_FALSE(fs::exists(player + "/nubra.lock"));
+    const std::string tmp = home + "/tmp";
+    fs::create_directories(tmp);
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } runs[] = {{{"--headless", "--frames", "600"}, 0},
+                {{"--headless", "--print-config"}, 1}};  // 1: no remote configuration to fetch
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.args.back());
+        ChildProcess run(r.args, "/dev/null", home + "/stderr.txt",
+                         {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "TMPDIR=" + tmp});
+        EXPECT_EQ(run.Wait(), r.code) << run.Stderr();
+        EXPECT_EQ(ReadAll(player + "/prefs.json"), before);
+        EXPECT_FALSE(fs::exists(player + "/nubra.lock"));
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
 }
 
-// A thousand hard kills at random moments of auto-played runs (several folders at once): after every
-// one the file reads clean, nothing is moved aside, and the best score never goes down.
+// Hard kills at random moments of auto-played runs (several folders at once): after every one the file
+// reads clean, nothing is moved aside, and the best score never goes down. The suite runs 200 of them;
+// NUBRA_KILLS sets another count (the test command runs a thousand as a step of its own).
 TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
     GameRules rules;
     const char* env = std::getenv("NUBRA_KILLS");
-    const int kills = env ? std::max(1, std::atoi(env)) : 1000;
+    const int kills = env ? std::max(1, std::atoi(env)) : 200;
     // Eight folders at once even on two cores: most of the time goes into waiting for kill moments.
     const int workers = 8;
     // Kill moments spread over twice the time one run takes to its first finished game, measured here
@@ -192,6 +205,7 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
     for (int w = 0; w < workers; ++w)
         threads.emplace_back([&, w] {
             std::string dir = FreshDir("kills");
+            const std::string errFile = FreshDir("kills-stderr") + "/stderr.txt";  // outside the folder it checks
             std::mt19937 rng(1000 + w);
             int best = 0;
             auto fail = [&](const std::string& what) {
@@ -200,7 +214,7 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
             for (int i = w; i < kills; i += workers) {
                 ChildProcess child({"--headless", "--autoplay", "--time-scale", "8", "--data-dir", dir, "--seed",
                                     std::to_string(i)},
-                                   "/dev/null", dir + "/../kills-stderr-" + std::to_string(w) + ".txt");
+                                   "/dev/null", errFile);
                 std::this_thread::sleep_for(std::chrono::microseconds(rng() % (unsigned)spreadMicros));
                 kill(child.pid, SIGKILL);
                 child.Wait();

@@ -11,10 +11,16 @@
 extern char** environ;
 
 namespace {
-bool LeftOut(const std::string& v) {
+// Left out of the inherited environment: a display, the game's own switches, and whatever extraEnv sets
+// (the first of two equal names would win, so an inherited one would hide the test's).
+bool LeftOut(const std::string& v, const std::vector<std::string>& extraEnv) {
     for (const char* prefix : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "NUBRA_"})
         if (v.rfind(prefix, 0) == 0) return true;
-    return false;
+    for (const std::string& e : extraEnv) {
+        size_t eq = e.find('=');
+        if (eq != std::string::npos && v.compare(0, eq + 1, e, 0, eq + 1) == 0) return true;
+    }
+    return v.rfind("SDL_AUDIODRIVER=", 0) == 0;
 }
 }  // namespace
 
@@ -37,7 +43,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::stri
     argv.push_back(nullptr);
     std::vector<std::string> envS;
     for (char** e = environ; *e; ++e)
-        if (!LeftOut(*e)) envS.push_back(*e);
+        if (!LeftOut(*e, extraEnv)) envS.push_back(*e);
     envS.push_back("SDL_AUDIODRIVER=dummy");
     envS.insert(envS.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;

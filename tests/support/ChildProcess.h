@@ -1,7 +1,8 @@
 #pragma once
 // ChildProcess: a program (the built game unless told otherwise) started as the player's system would
 // start it without a display: DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER and NUBRA_* are left out of the
-// environment, SDL_AUDIODRIVER=dummy and then extraEnv are added; stdout and stderr go to the files named.
+// environment, SDL_AUDIODRIVER=dummy and then extraEnv are added (extraEnv wins over an inherited value of
+// the same name); stdout and stderr go to the files named.
 // A child still running when its ChildProcess goes is killed and reaped.
 #include <sys/types.h>
 
