@@ -112,6 +112,8 @@ public:
     void SaveData();
     void LoadDataSave();
     SavedGame SaveRecord() const;  // the running game as SaveData writes it
+    // A restored game in which no piece fits: its game over, as soon as the game is in play.
+    Routine GameOverWhenInPlay();
 
     // Game-over greying.
     Routine StartGrayScale(bool isGrayIn);

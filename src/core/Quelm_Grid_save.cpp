@@ -108,5 +108,17 @@ void Quelm_Grid::LoadDataSave() {
 
     if (read.malformed) Log::Warn("LoadDataSave: the saved game is malformed; restored what could be read");
     // A tray left empty would hold the game still: only a malformed text can leave it so.
-    if (trayIsEmpty()) Quelm_MainObjControl::Instant()->nextViewerCtr->GetNewPattems();
+    if (trayIsEmpty()) {
+        Quelm_MainObjControl::Instant()->nextViewerCtr->GetNewPattems();
+        return;
+    }
+    // A stored game in which nothing fits ends as a placement that leaves nothing to fit would, once the
+    // game is in play: over the home screen or the pop-up a game over would be undone by their closing.
+    if (Quelm_MainObjControl::Instant()->nextViewerCtr->IsGameOver()) StartRoutine(GameOverWhenInPlay());
+}
+
+Routine Quelm_Grid::GameOverWhenInPlay() {
+    while (Quelm_MainState::state != Quelm_MainState::State::Ingame) co_await NextFrame();
+    Log::Info("LoadDataSave: no piece of the restored tray fits; the game is over");
+    Quelm_MainObjControl::Instant()->nextViewerCtr->CheckGameOver();
 }

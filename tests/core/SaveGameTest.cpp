@@ -148,6 +148,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"EmptyText", "", 0, 0, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stored game with no move left ends as soon as it is in play, as after a placement that leaves none;
+// one with a move left goes on.
+TEST(SaveGame, ARestoredGameWithNoPieceThatFitsIsOver) {
+    // Row r of the board's cells: '#' filled; `filled` rows from the first stored one, the rest empty.
+    auto board = [](const std::string& even, const std::string& odd, int filled) {
+        std::string s;
+        for (int r = 0; r < 9; ++r)
+            for (char ch : (r >= filled ? std::string(".........") : r % 2 ? odd : even)) s += ch == '#' ? "1-" : "0-";
+        return s;
+    };
+    const std::string full = board("#########", "#########", 9);
+    const std::string checks = board("#.#.#.#.#", ".#.#.#.#.", 9);  // single holes, none beside another
+    struct Case {
+        const char* name;
+        std::string text;
+        bool over;
+    } cases[] = {
+        {"FullBoard", full + "+120+O1+I2+L0", true},
+        {"HolesTooSmallForTheTray", checks + "+40+O1+I2+L0", true},
+        {"OneSmallPieceFitsAHole", checks + "+40+O1++O0", false},
+        {"RoomLeft", board("#########", "#########", 5) + "+40+O2+I2+L0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame::Options o;
+        o.start = false;
+        TestGame game(o);
+        Prefs::Open(game.dataDir());
+        Quelm_Settings::SetContinue(1);
+        Quelm_Settings::SetContinueData(c.text);
+        Prefs::Close();
+        game.Start();
+        const bool over = game.StepUntil([] {
+            using S = Quelm_MainState::State;
+            return Quelm_MainState::state == S::Waiting || Quelm_MainState::state == S::GameOver;
+        }, 3);
+        EXPECT_EQ(over, c.over) << game.Board();
+        EXPECT_FALSE(game.tray()->IsEmptyAll()) << "the restored pieces stay";
+    }
+}
+
 // ---- The codec on its own: text -> record -> text
 namespace {
 SavedGame Record(int rows, int cols, std::vector<std::pair<int, int>> filled, int score,

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ShellTestUtil.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_InGameScript.h"
@@ -26,8 +28,9 @@ AutoPlay* AddAutoPlay(TestGame& game, int timeScale) {
 }
 
 // Runs the executable with args and returns what it printed on stdout, and its exit status.
-std::pair<std::string, int> RunNubra(const std::string& args) {
-    std::string cmd = std::string(NUBRA_EXE) + " " + args + " 2>/dev/null";
+// prefix: a command the executable runs under ("timeout 60 ").
+std::pair<std::string, int> RunNubra(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = prefix + std::string(NUBRA_EXE) + " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 256> buf{};
@@ -89,4 +92,21 @@ TEST(AutoPlay, EveryTimeScalePlaysTheSameGamesForASeed) {
         EXPECT_EQ(fastCode, 0);
         EXPECT_EQ(games(fast), games(base)) << "--time-scale " << k;
     }
+}
+
+// A stored game in which nothing fits: the auto-played run sees it end and stops, rather than waiting
+// on a board where no move is possible.
+TEST(AutoPlay, ARestoredGameWithNoMoveLeftEndsTheRun) {
+    std::string dir = FreshDir("autoplay-stuck");
+    Prefs::Open(dir);
+    Quelm_Settings::SetTimePlay(3);
+    std::string cells;
+    for (int i = 0; i < 81; ++i) cells += "1-";
+    Quelm_Settings::SetContinue(1);
+    Quelm_Settings::SetContinueData(cells + "+77+O1+I2+L0");
+    Prefs::Close();
+    auto [out, code] = RunNubra("--headless --autoplay --games 1 --time-scale 8 --data-dir " + dir, "timeout 60 ");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("game 1: score 77, moves 0"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
 }
