@@ -494,8 +494,7 @@ int main(int argc, char** argv) {
     LoadSettings();
     SdkConfig services = SdkConfigFromSettings(dir, opt.remoteConfig);
     services.noAnalytics = opt.noAnalytics;
-    services.desktopReminders = opt.dataDir.empty() && tempDir.empty() && !opt.headless && !opt.autoplay &&
-                                opt.screenshot.empty() && !opt.gallery;
+    services.desktopReminders = opt.PlayersOwnRun();
     InstallSdkServices(services);
     FPSDisplay::showAtStart = opt.showFps;
     uint32_t seed = opt.seed ? *opt.seed : ClockSeed();

@@ -85,6 +85,7 @@ void TestGame::Start() {
         services.noAnalytics = opt_.noAnalytics;
         services.failHttpInits = opt_.failHttpInits;
         services.fetchTimeoutMs = opt_.fetchTimeoutMs;
+        services.desktopReminders = opt_.desktopReminders;
         InstallSdkServices(services);
     }
     backend_ = std::make_unique<HeadlessBackend>(1080, 1920);

@@ -48,6 +48,9 @@ public:
         int failHttpInits = 0;    // fault switch of the web client
         long fetchTimeoutMs = 0;  // whole-fetch bound; 0 = the shipped one
         bool installServices = true;
+        // Reminders handed to the desktop's timers found through the environment, as on the player's
+        // own data folder.
+        bool desktopReminders = false;
     };
 
     TestGame();

@@ -33,6 +33,12 @@ public:
         bool printStats = false;       // print the player's statistics from the data folder, exit
         std::string writeDemoCatalogue;  // folder to write the demo catalogue into, then exit
         long demoPort = 8765;          // the port the demo catalogue's addresses name
+
+        // A window on the player's own data folder: the only run whose reminders go to the desktop (a
+        // test, an auto-played or headless run, a screenshot or the gallery keeps them in its folder).
+        bool PlayersOwnRun() const {
+            return dataDir.empty() && !headless && !autoplay && screenshot.empty() && !gallery;
+        }
     };
 
     // One option. apply stores the value (empty for a flag) and returns "" or what is wrong with it.

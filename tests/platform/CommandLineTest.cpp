@@ -89,6 +89,28 @@ TEST(CommandLine, ParsesGoodArgumentsAndNamesWhatIsWrongWithBadOnes) {
     }
 }
 
+// Only the player's own window run hands reminders to the desktop; every run on another folder, and every
+// run that makes a temporary one, keeps them to itself.
+TEST(CommandLine, OnlyAWindowOnThePlayersOwnFolderIsThePlayersOwnRun) {
+    const struct {
+        std::vector<std::string> args;
+        bool own;
+    } cases[] = {
+        {{}, true},
+        {{"--frames", "10", "--seed", "3", "--size", "800x600", "--show-fps"}, true},
+        {{"--data-dir", "/elsewhere"}, false},
+        {{"--headless"}, false},
+        {{"--autoplay"}, false},
+        {{"--screenshot", "shot.png"}, false},
+        {{"--gallery"}, false},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        ASSERT_EQ(CommandLine::Parse(c.args, o), "") << Join(c.args);
+        EXPECT_EQ(o.PlayersOwnRun(), c.own) << Join(c.args);
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = CommandLine::Usage("nubra");
     for (const auto& row : CommandLine::Table()) EXPECT_NE(usage.find(row.name), std::string::npos) << row.name;

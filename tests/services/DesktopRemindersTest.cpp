@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -297,10 +299,10 @@ TEST(ProcessRunner, ArgumentsReachTheProgramAsTheyAreAndNothingRunsLonger) {
     EXPECT_FALSE(r.Running());
 }
 
-// The game itself on a desktop whose service manager, bus and tools are stand-ins that write down how
-// they were called: the player's own data folder hands the reminders over, a run on another folder
-// does not.
-TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopOnlyFromItsOwnDataFolder) {
+// The game on a desktop whose service manager, bus and tools are stand-ins that write down how they were
+// called: ten seconds in (stepped, not waited for) the reminders it sets up go to the desktop's timers,
+// and what is queued is handed over when the game ends.
+TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopsTimers) {
     namespace fs = std::filesystem;
     const std::string root = ServicesTest::FreshDir("desktop");
     const std::string bin = root + "/bin", runtime = root + "/run", log = root + "/calls.txt";
@@ -325,52 +327,48 @@ TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopOnlyFromItsOwnDataFol
                                         << log << "\n" << answer << "\nexit 0\n";
         fs::permissions(bin + "/" + tool, fs::perms::owner_all);
     }
-    // An environment made from nothing, not the test's own: the stand-ins' folder must lead PATH.
-    auto run = [&](std::vector<std::string> args) {
-        std::vector<std::string> env = {"PATH=" + bin + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime,
-                                        "XDG_DATA_HOME=" + root + "/data", "HOME=" + root, "SDL_VIDEODRIVER=offscreen",
-                                        "SDL_AUDIODRIVER=dummy"};
-        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})  // a sanitizer build's settings
-            if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
-        std::vector<std::string> argvS{NUBRA_EXE};
-        argvS.insert(argvS.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (auto& a : argvS) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, (root + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, NUBRA_EXE, &fa, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        return pid;
-    };
-    auto stop = [](pid_t pid) {
-        ::kill(pid, SIGTERM);  // the close path: what is queued is handed over before the game ends
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    const std::string schedule = root + "/data/nubra/nubra/" + NotificationService::FILE_NAME;
+    // The session is found through the environment, as the game finds the player's.
+    struct Env {
+        std::vector<std::pair<std::string, std::optional<std::string>>> old;
+        void Set(const std::string& k, const std::string& v) {
+            const char* was = std::getenv(k.c_str());
+            old.emplace_back(k, was ? std::optional<std::string>(was) : std::nullopt);
+            ::setenv(k.c_str(), v.c_str(), 1);
+        }
+        void Unset(const std::string& k) {
+            Set(k, "");
+            ::unsetenv(k.c_str());
+        }
+        ~Env() {
+            for (auto it = old.rbegin(); it != old.rend(); ++it)
+                it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+        }
+    } env;
+    env.Set("PATH", bin + ":/usr/bin:/bin");
+    env.Set("XDG_RUNTIME_DIR", runtime);
+    env.Unset("DBUS_SESSION_BUS_ADDRESS");
+
     auto timers = [&] {
         size_t n = 0;
         std::istringstream lines(ServicesTest::ReadAll(log));
         for (std::string l; std::getline(lines, l);) n += l.rfind("systemd-run ", 0) == 0 ? 1 : 0;
         return n;
     };
-
-    pid_t game = run({});
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end &&
-           (NotificationService::Parse(ServicesTest::ReadAll(schedule)).list.empty() ||
-            timers() < NotificationService::Parse(ServicesTest::ReadAll(schedule)).list.size()))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(stop(game), 0) << ServicesTest::ReadAll(root + "/stderr.txt");
-    const std::vector<Notification> list = NotificationService::Parse(ServicesTest::ReadAll(schedule)).list;
-    ASSERT_FALSE(list.empty()) << ServicesTest::ReadAll(root + "/stderr.txt");
+    std::vector<Notification> list;
+    {
+        TestGame::Options o;
+        o.dataDir = root + "/data";
+        o.desktopReminders = true;
+        TestGame game(o);
+        const std::string schedule = o.dataDir + "/" + NotificationService::FILE_NAME;
+        game.StepSeconds(9);
+        EXPECT_EQ(timers(), 0u) << "no timer before the reminders are set up";
+        game.StepSeconds(2);
+        list = NotificationService::Parse(ServicesTest::ReadAll(schedule)).list;
+        ASSERT_FALSE(list.empty());
+        // The stand-ins are real programs: a little real time for them, frames running.
+        EXPECT_TRUE(ServicesTest::StepUntilReal(game, [&] { return timers() >= 1; }, 20));
+    }  // the rest, if any, is handed over as the game ends
     std::vector<std::string> calls;
     {
         std::istringstream lines(ServicesTest::ReadAll(log));
@@ -388,16 +386,4 @@ TEST(DesktopReminders, TheGameHandsItsRemindersToTheDesktopOnlyFromItsOwnDataFol
                   std::string::npos)
             << c;
     }
-
-    // On another data folder (as every test and auto-played run is) nothing goes to the desktop.
-    fs::remove(log);
-    pid_t other = run({"--data-dir", root + "/other"});
-    end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end &&
-           NotificationService::Parse(ServicesTest::ReadAll(root + "/other/" + NotificationService::FILE_NAME)).list.empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(stop(other), 0);
-    EXPECT_FALSE(NotificationService::Parse(ServicesTest::ReadAll(root + "/other/" + NotificationService::FILE_NAME)).list.empty());
-    EXPECT_FALSE(fs::exists(log)) << ServicesTest::ReadAll(log);
-    fs::remove_all(root);
 }
