@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,7 @@ std::map<std::string, std::vector<Done>> s_waiting;
 std::function<int64_t()> s_now;
 uint64_t s_cacheBytes = kCacheBytes;
 size_t s_cacheFiles = kCacheFiles;
+bool s_tidied = false;  // this run's first look at the cache folder is done
 
 int64_t Now() {
     if (s_now) return s_now();
@@ -138,15 +140,31 @@ Cached ReadCache(const std::string& url) {
     return c;
 }
 
-void DropOldest(const std::string& dir) {
+// A name the cache writes: 16 hex digits and ".pic".
+bool IsCacheName(const std::string& name) {
+    if (name.size() != 20 || name.compare(16, 4, ".pic") != 0) return false;
+    for (size_t i = 0; i < 16; ++i)
+        if (!std::isxdigit((unsigned char)name[i]) || std::isupper((unsigned char)name[i])) return false;
+    return true;
+}
+
+// Keeps the folder to what the cache wrote, within its bounds. Anything else in it is a leftover (a
+// write cut short leaves "*.pic.tmp-*") or not ours, and goes; then the least recently used copies go
+// until the files left, every one counted, fit the bounds.
+void KeepWithinBounds(const std::string& dir) {
     struct Entry { fs::path path; fs::file_time_type used; uint64_t size; };
     std::vector<Entry> entries;
     uint64_t total = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != ".pic" || !it->is_regular_file(ec)) continue;
-        Entry e{it->path(), it->last_write_time(ec), (uint64_t)it->file_size(ec)};
-        if (ec) continue;
+        std::error_code e2;
+        const fs::path p = it->path();
+        if (!IsCacheName(p.filename().string()) || !it->is_regular_file(e2) || it->is_symlink(e2)) {
+            if (fs::remove_all(p, e2) == 0 || e2) Log::Warn("picture cache: cannot remove " + p.string());
+            continue;
+        }
+        Entry e{p, it->last_write_time(e2), (uint64_t)it->file_size(e2)};
+        if (e2) continue;
         total += e.size;
         entries.push_back(e);
     }
@@ -161,6 +179,14 @@ void DropOldest(const std::string& dir) {
     }
 }
 
+// Once per run, before the cache is first read: what an earlier run left behind goes.
+void TidyOnce() {
+    if (s_tidied) return;
+    s_tidied = true;
+    std::string dir = CacheDir();
+    if (!dir.empty()) KeepWithinBounds(dir);
+}
+
 void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
     std::string path = CachePath(url);
     if (path.empty()) return;
@@ -173,7 +199,7 @@ void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
         Log::Warn("picture cache: writing " + path + " failed (" + err + ")");
         return;
     }
-    DropOldest(fs::path(path).parent_path().string());
+    KeepWithinBounds(fs::path(path).parent_path().string());
 }
 
 // ---- Fetching
@@ -310,7 +336,10 @@ void State::ResetStatics() {
     s_now = nullptr;
     s_cacheBytes = kCacheBytes;
     s_cacheFiles = kCacheFiles;
+    s_tidied = false;
 }
+
+void TidyCache() { TidyOnce(); }
 
 void Fetch(const std::string& url, Done done) {
     if (!IsWebAddress(url)) {
@@ -325,6 +354,7 @@ void Fetch(const std::string& url, Done done) {
     auto& waiting = s_waiting[url];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;  // its transfer is on the way
+    TidyOnce();
 
     Cached cached = ReadCache(url);
     if (cached.found && Now() - cached.fetched < kFreshSeconds) {

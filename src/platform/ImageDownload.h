@@ -5,7 +5,8 @@
 //   the header declares at most kMaxSide on each side. A failure gives no sprite and a one-line reason.
 //   Cache: each address is fetched once per run (asks for one in flight share its transfer), and kept on
 //   disk in the data folder ("pictures/", at most kCacheBytes and kCacheFiles, least recently used
-//   dropped first). A copy younger than kFreshSeconds is used without asking the network; an older one
+//   dropped first; every file in the folder counts, and what the cache did not write there goes at the
+//   run's first look, leftovers of a write cut short included). A copy younger than kFreshSeconds is used without asking the network; an older one
 //   is asked again and still shown when the network fails, so the pictures come back offline.
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,9 @@ std::string CachePath(const std::string& url);
 // Tests: seconds since the epoch as the cache sees them (null: the system clock), and smaller bounds.
 void SetClock(std::function<int64_t()> now);
 void SetCacheLimits(uint64_t bytes, size_t files);
+// Removes what earlier runs left in the cache folder and keeps it within bounds; once per run (start-up
+// calls it; the first fetch does otherwise).
+void TidyCache();
 
 struct State {
     static void ResetStatics();

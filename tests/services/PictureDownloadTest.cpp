@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "ServicesTestUtil.h"
 #include "support/LoopbackHttpServer.h"
@@ -211,6 +212,44 @@ TEST_F(Pictures, TheCacheKeepsTheMostRecentlyUsedWithinItsBoundsAndOneTransferPe
         ImageDownload::Fetch(server->Url("/twice.png"), [&](Sprite* s, const std::string&) { answers += s != nullptr; });
     ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return answers == 2; }));
     EXPECT_EQ(server->RequestCount(), before + 1);
+}
+
+// The cache folder holds only the copies the cache wrote: a write cut short, stray files and folders,
+// links (not what they point to) go at the next start, and every file counts against the bounds.
+TEST_F(Pictures, LeftoversInTheCacheFolderGoAtStartAndEveryFileCounts) {
+    Serve("/a.png", Png(8, 8, 1));
+    Serve("/b.png", Png(8, 8, 2));
+    ASSERT_TRUE(Get("/a.png").sprite);
+    ASSERT_TRUE(Get("/b.png").sprite);
+    const fs::path dir = ImageDownload::CacheDir();
+    const fs::path outside = fs::path(game->dataDir()) / "keep.txt";
+    { std::ofstream(outside) << "not the cache's"; }
+    const std::string kept = fs::path(ImageDownload::CachePath(server->Url("/a.png"))).filename().string();
+    { std::ofstream(dir / (kept + ".tmp-Xy12ab"), std::ios::binary) << std::string(2u << 20, 'x'); }
+    { std::ofstream(dir / "notes.txt") << "?"; }
+    fs::create_directories(dir / "sub" / "deeper");
+    { std::ofstream(dir / "sub" / "deeper" / "f.pic") << "?"; }
+    fs::create_symlink(outside, dir / "0123456789abcdef.pic");
+    { std::ofstream(dir / "0123456789ABCDEF.pic") << "?"; }
+
+    Restart();
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{kept, fs::path(ImageDownload::CachePath(server->Url("/b.png"))).filename().string()}));
+    EXPECT_TRUE(fs::exists(outside)) << "a link goes, not what it points to";
+    Unserve("/a.png");
+    ASSERT_TRUE(Get("/a.png").sprite) << "the copies themselves are kept";
+
+    // Written during a run, a stray file counts against the bound at the next write and goes.
+    const uint64_t copy = fs::file_size(dir / kept);
+    ImageDownload::SetCacheLimits(3 * copy, 10);
+    { std::ofstream(dir / "stray.bin", std::ios::binary) << std::string(4 * copy, 'x'); }
+    Serve("/c.png", Png(8, 8, 3));
+    ASSERT_TRUE(Get("/c.png").sprite);
+    uint64_t total = 0;
+    for (auto& e : fs::directory_iterator(dir)) total += e.is_regular_file() ? e.file_size() : 0;
+    EXPECT_LE(total, 3 * copy);
+    EXPECT_FALSE(fs::exists(dir / "stray.bin"));
 }
 
 // A backend whose decoder answers in a later frame (the browser's) gets the same pictures and refusals.

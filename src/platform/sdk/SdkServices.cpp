@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Http.h"
+#include "platform/ImageDownload.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/sdk/AnalyticsService.h"
@@ -51,4 +52,7 @@ void InstallSdkServices(const SdkConfig& config) {
             handOver = std::make_unique<DesktopReminders>(*tools, std::make_unique<ProcessRunner>());
 #endif
     Services::InstallNotifications(std::make_unique<NotificationService>(config.dataDir, std::move(handOver)));
+    // What a run killed mid-write left in the picture cache goes at start (a run without a data folder
+    // of its own, such as --print-config, leaves the folder alone).
+    if (!config.dataDir.empty()) ImageDownload::TidyCache();
 }
