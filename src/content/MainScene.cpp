@@ -47,6 +47,8 @@ constexpr float kCameraY = 3.5f;
 // The smallest camera: 16.8 units of height, so a 3:4 screen keeps score, board and tray in view.
 constexpr float kCameraSizeMin = 8.4f;
 constexpr float kSlotScale = 0.5f;
+// Beside the board, where the window leaves room, the tray's pieces grow up to this share of a board cell.
+constexpr float kWideSlotScaleMax = 0.75f;
 // Side by side, on a wide window: the board on the left, and on its right a column with the score at the
 // top, the tray below and the corner controls; the camera then shows the frame around both. World
 // rectangles from their lower-left corner; the moves take score and tray from their places above and
@@ -274,6 +276,10 @@ void BuildMainScene(Scene& s) {
     screen->wideColumn = kWideColumn;
     screen->wideTrayShift = kWideTrayShift;
     screen->wideHudShift = kWideHudShift;
+    screen->slotScale = kSlotScale;
+    screen->slotSpacing = kSlotSpacing;
+    screen->wideSlotScaleMax = kWideSlotScaleMax;
+    screen->onSlotScale = [drag](float s) { drag->scaleSmall = s; };
 
     GameObject* tutGo = s.CreateObject("Tutorial");
     auto* tutorial = tutGo->AddComponent<Quelm_Tutorial>();

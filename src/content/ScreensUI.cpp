@@ -319,7 +319,7 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas, std::vector<PlayCol
     pause->gameObject->AddComponent<PauseGameListener>();
 
     // The tutorial's overlay darkens the edges only: board, tray and hand stay bright in the middle.
-    // Beside the board it darkens the side column's ends, so the board keeps its light.
+    // Beside the board it darkens the window's top and bottom from edge to edge, so no seam crosses it.
     GameObject* blur = FullScreen(s, "TutorialBlur", t);
     GameObject* band = FullScreen(s, "Band", &blur->transform);
     auto* bandColumn = band->AddComponent<PlayColumn>();

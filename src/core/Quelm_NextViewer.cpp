@@ -186,3 +186,16 @@ void Quelm_NextViewer::MoveTo(Vector2 at) {
     bool parked = !listBlock.empty() && listBlock[0]->transform()->position().y == Quelm_PattemCreater::ParkY;
     if (!parked) ShowAllBlock();
 }
+
+void Quelm_NextViewer::SetScale(float newScale) {
+    if (newScale <= 0 || newScale == scale) return;
+    const float k = newScale / scale;
+    scale = newScale;
+    for (Vector2& at : listBlockLocalPos) at = at * k;
+    bool parked = !listBlock.empty() && listBlock[0]->transform()->position().y == Quelm_PattemCreater::ParkY;
+    for (Quelm_BrickCubeUnit* cell : listBlock) {
+        cell->scale = newScale;
+        cell->transform()->localScale = {newScale, newScale, newScale};
+    }
+    if (!parked && !isMoving) ShowAllBlock();
+}

@@ -55,6 +55,9 @@ public:
     // The slot moves to another resting point (a new arrangement of the screen): its slide-in waypoints
     // and a piece shown in it go along; a piece being dragged comes back to the new point.
     void MoveTo(Vector2 at);
+    // The slot shows its pieces at another size (the tray got more or less room); the shown piece is
+    // laid out again around the slot, a parked one when it comes back.
+    void SetScale(float newScale);
     // The piece's shape for fit queries, made when it was dealt (its cells turned); empty while the slot
     // holds no piece.
     const BoardRules::PreparedShape& shape() const;

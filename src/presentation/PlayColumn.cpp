@@ -22,6 +22,7 @@ void PlayColumn::Apply() {
         float x0 = (beside.x - c.x) * k, x1 = (beside.xMax() - c.x) * k;
         float y0 = (beside.y - c.y) * k, y1 = (beside.yMax() - c.y) * k;
         if (reachEdges) {
+            x0 = std::min(x0, parent.x);
             x1 = std::max(x1, parent.xMax());
             y0 = std::min(y0, parent.y);
             y1 = std::max(y1, parent.yMax());

@@ -12,8 +12,8 @@ class PlayColumn : public Component {
 public:
     float width = 1080;        // canvas units: the portrait column (0: the canvas's whole width)
     float tallest = 21.f / 9;  // height / width beyond which the column stops growing taller
-    // A backdrop band rather than a column of controls: beside the board it runs on to the window's
-    // right, top and bottom edges, so its fade has no edge in mid-screen.
+    // A backdrop band rather than a column of controls: beside the board it runs on to every edge of
+    // the window, so its fade has no edge in mid-screen.
     bool reachEdges = false;
     Rect beside;               // world rectangle of the side column; width 0: the portrait column
 

@@ -15,23 +15,40 @@
 #include "shell/MainAudio.h"
 
 // ---- Screen fitting
+Quelm_ScreenCtr::WidePlan Quelm_ScreenCtr::PlanWide(float aspect, float tallSize) const {
+    WidePlan p;
+    auto spacingFor = [&](float s) { return std::max(slotSpacing, 5 * s + slotGap); };
+    auto sizeFor = [&](float frameWidth) { return std::max(wideFrame.height / 2, frameWidth / (2 * aspect)); };
+    const float base = sizeFor(wideFrame.width);
+    // The widest frame whose camera keeps wideBoardKeep of the board and stays below the tall one.
+    const float limit = std::max(base, std::min(base / wideBoardKeep, tallSize * 0.999f));
+    const float room = 2 * aspect * limit - wideFrame.width;  // width the three slots may add
+    const float most = std::max(slotScale, wideSlotScaleMax);
+    p.slotScale = std::clamp((slotSpacing + room / 3 - slotGap) / 5, slotScale, most);
+    p.spacing = spacingFor(p.slotScale);
+    p.frameWidth = wideFrame.width + 3 * (p.spacing - slotSpacing);
+    p.cameraSize = sizeFor(p.frameWidth);
+    return p;
+}
+
 void Quelm_ScreenCtr::FixMultiScreen() {
     defaultScreen = 1.7777778f;
     currentScren = (float)Screen::safeHeight() / (float)Screen::width();
     float aspect = cam->aspect();
     float tallSize = std::max(orthographicSizeMin, (distanceEdge + (float)myC) / (2 * aspect));
     // Side by side only where it shows the board larger: a smaller camera size is a larger board.
-    float wideSize = std::max(wideFrame.height / 2, wideFrame.width / (2 * aspect));
-    bool wideNow = wideFrame.width > 0 && wideSize < tallSize;
-    if (!arranged_ || wideNow != wide) Arrange(wideNow);
-    cam->orthographicSize = wide ? wideSize : tallSize;
+    WidePlan plan = PlanWide(aspect, tallSize);
+    bool wideNow = wideFrame.width > 0 && plan.cameraSize < tallSize;
+    const float s = wideNow ? plan.slotScale : slotScale;
+    if (!arranged_ || wideNow != wide || s != slotScaleNow_) Arrange(wideNow, plan);
+    cam->orthographicSize = wide ? plan.cameraSize : tallSize;
     fittedW_ = Screen::width();
     fittedH_ = Screen::safeHeight();
 }
 
 // Moves tray slots, score texts and the camera between the scene's places (above and below the board)
 // and the side column; a piece in a slot moves with it.
-void Quelm_ScreenCtr::Arrange(bool wideNow) {
+void Quelm_ScreenCtr::Arrange(bool wideNow, const WidePlan& plan) {
     if (!arranged_) {
         tallCamera_ = cam->transform()->position();
         for (Transform* t : listPattemTrans) tallTray_.push_back(t->position().xy());
@@ -39,20 +56,35 @@ void Quelm_ScreenCtr::Arrange(bool wideNow) {
         arranged_ = true;
     }
     wide = wideNow;
-    Vector2 trayShift = wide ? wideTrayShift : Vector2{}, hudShift = wide ? wideHudShift : Vector2{};
+    const float extra = wide ? plan.frameWidth - wideFrame.width : 0;  // the column's added width
+    const float spread = wide ? plan.spacing / slotSpacing : 1;
+    slotScaleNow_ = wide ? plan.slotScale : slotScale;
+    Vector2 trayShift = wide ? wideTrayShift + Vector2{extra / 2, 0} : Vector2{};
+    Vector2 hudShift = wide ? wideHudShift + Vector2{extra / 2, 0} : Vector2{};
+    float trayMid = 0;
+    for (const Vector2& at : tallTray_) trayMid += at.x / (float)std::max<size_t>(1, tallTray_.size());
     for (size_t i = 0; i < listPattemTrans.size(); ++i) {
-        Vector2 at = tallTray_[i] + trayShift;
-        if (auto* slot = listPattemTrans[i]->gameObject->GetComponent<Quelm_NextViewer>()) slot->MoveTo(at);
-        else listPattemTrans[i]->SetPosition({at.x, at.y, listPattemTrans[i]->position().z});
+        Vector2 at = tallTray_[i] + trayShift + Vector2{(tallTray_[i].x - trayMid) * (spread - 1), 0};
+        if (auto* slot = listPattemTrans[i]->gameObject->GetComponent<Quelm_NextViewer>()) {
+            slot->SetScale(slotScaleNow_);
+            slot->touchSize.x = wide ? plan.spacing : slotSpacing;
+            slot->touchSize.y = std::max(slot->touchSize.x, 3.2f);
+            slot->MoveTo(at);
+        } else {
+            listPattemTrans[i]->SetPosition({at.x, at.y, listPattemTrans[i]->position().z});
+        }
     }
+    if (onSlotScale) onSlotScale(slotScaleNow_);
     for (size_t i = 0; i < listHudTrans.size(); ++i) {
         Vector2 at = tallHud_[i] + hudShift;
         listHudTrans[i]->SetPosition({at.x, at.y, listHudTrans[i]->position().z});
     }
     Vector2 c = tallCamera_.xy();
-    if (wide) c = {wideFrame.x + wideFrame.width / 2, wideFrame.y + wideFrame.height / 2};
+    if (wide) c = {wideFrame.x + plan.frameWidth / 2, wideFrame.y + wideFrame.height / 2};
     cam->transform()->SetPosition({c.x, c.y, tallCamera_.z});
-    for (PlayColumn* column : columns) column->beside = wide ? wideColumn : Rect{};
+    Rect column = wideColumn;
+    column.width += extra;
+    for (PlayColumn* col : columns) col->beside = wide ? column : Rect{};
 }
 
 void Quelm_ScreenCtr::Update() {

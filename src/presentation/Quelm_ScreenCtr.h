@@ -7,6 +7,8 @@
 //   the screen size changes (a phone's never does).
 //   A window much wider than tall gets the tray and score beside the board, on its right (wide), when
 //   that shows the board larger than above-and-below does: the board then takes nearly the whole height.
+//   Beside the board the tray's pieces grow with the room the window leaves (up to wideSlotScaleMax),
+//   giving up at most a few hundredths of the board's size for it; board and column are centred as one.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -58,6 +60,22 @@ public:
     Rect wideFrame;                              // world rectangle the camera shows when wide
     Rect wideColumn;                             // world rectangle of the side column (tray, score, controls)
     bool wide = false;                           // the tray and score stand beside the board
+    // wideFrame and wideColumn are laid out for tray pieces at slotScale, slots slotSpacing apart; a
+    // larger piece spaces its slots wider (slotGap between its five cells and the next) and widens both.
+    float slotScale = 0.5f;                      // scene: the tray's piece size above and below the board
+    float slotSpacing = 3.1f;                    // scene: distance between slot centres at slotScale
+    float wideSlotScaleMax = 0;                  // largest piece size beside the board (0: slotScale)
+    float slotGap = 0.3f;
+    float wideBoardKeep = 0.95f;                 // share of its size the board keeps for a larger tray
+    std::function<void(float)> onSlotScale;      // scene: the tray's piece size changed (the drag's own)
+    float traySlotScale() const { return slotScaleNow_; }
+
+    // Camera size and tray piece size of the side-by-side arrangement on a screen of this aspect
+    // (width / height); pure, for the fitting and its tests.
+    struct WidePlan {
+        float cameraSize = 0, slotScale = 0, spacing = 0, frameWidth = 0;
+    };
+    WidePlan PlanWide(float aspect, float tallSize) const;
 
     void Update() override;  // fits the camera again after a change of screen size
 
@@ -85,7 +103,8 @@ private:
     float defaultScreen = 1.7777778f;
     float currentScren = 1.7777778f;
     int fittedW_ = 0, fittedH_ = 0;  // screen size (above the banner) of the last fit
-    void Arrange(bool wideNow);
+    void Arrange(bool wideNow, const WidePlan& plan);
+    float slotScaleNow_ = 0;
     bool arranged_ = false;
     Vector3 tallCamera_;                                // the camera's place in the scene
     std::vector<Vector2> tallTray_, tallHud_;           // scene places of tray slots and score texts

@@ -59,18 +59,23 @@ ScreenBox ScoreBox(TestGame& game) {
 struct Shape {
     int w, h;
     float boardShare;  // board cell on screen / the largest a board fitting the window could have
+    float trayShare;   // tray cell / board cell: at least this (larger where the window leaves room)
 };
 
 const std::vector<Shape> kShapes = {
-    {1080, 1920, 0.85f},  // 9:16 phone
-    {540, 1170, 0.85f},   // 9:19.5 phone
-    {768, 1024, 0.7f},    // 3:4 tablet
-    {1000, 1000, 0.5f},   // square: the least room for board and tray together
-    {1920, 1080, 0.75f},  // 16:9 landscape
-    {1600, 600, 0.8f},
-    {3840, 1080, 0.8f},   // 32:9
-    {3000, 500, 0.8f},
-    {400, 1400, 0.85f},   // very tall and narrow
+    {1080, 1920, 0.85f, 0.5f},  // 9:16 phone
+    {540, 1170, 0.85f, 0.5f},   // 9:19.5 phone
+    {768, 1024, 0.7f, 0.5f},    // 3:4 tablet
+    {1000, 1000, 0.5f, 0.5f},   // square: the least room for board and tray together
+    {1280, 1024, 0.5f, 0.55f},  // 5:4 monitor
+    {1920, 1080, 0.75f, 0.6f},  // 16:9 landscape
+    {1280, 600, 0.8f, 0.7f},
+    {1600, 600, 0.8f, 0.7f},
+    {1920, 600, 0.8f, 0.7f},
+    {2560, 1080, 0.8f, 0.7f},   // 21:9
+    {3840, 1080, 0.8f, 0.7f},   // 32:9
+    {3000, 500, 0.8f, 0.7f},
+    {400, 1400, 0.85f, 0.5f},   // very tall and narrow
 };
 
 std::string Name(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
@@ -99,11 +104,14 @@ void CheckLayout(TestGame& game, const Shape& shape, const std::vector<std::stri
         // Tray cells keep their share of the largest board, and the piece sits on its slot.
         for (Quelm_BrickCubeUnit* c : s->listBlock) {
             EXPECT_GE(c->transform()->localScale.x * cell, 0.5f * shape.boardShare * largest) << size;
+            EXPECT_GE(c->transform()->localScale.x, shape.trayShare - 1e-3f) << size << " slot " << k;
             EXPECT_TRUE(WorldBox(game, c->transform()->position().xy(), c->transform()->position().xy())
                             .Inside(SlotBox(game, k)))
                 << size << " slot " << k;
         }
     }
+    // Board, score and tray make one composition in the middle of the window, not a board at one side.
+    EXPECT_NEAR((play.x0 + play.x1) / 2, w / 2.f, 0.04f * w) << size << " composition off centre";
     // Corner controls stay in the play column: on screen, off the board and the tray's pieces, and across no
     // further from board, score and tray than a board cell and a half (up and down they may keep to
     // the window's edge, as on a phone).
@@ -163,6 +171,10 @@ TEST(Layout, TheLessonsSkipButtonLineAndHandStayBesideTheBoardAtEveryWindowShape
     ASSERT_NE(hand, nullptr);
     for (const Shape& s : kShapes) {
         CheckLayout(game, s, {"PauseButton", "Skip", "Hint"});
+        // The lesson's darkened edges run across the whole window: no seam where the board's side begins.
+        ScreenBox band = BoxOf(game.scene().Find("Band"));
+        EXPECT_LE(band.x0, 0.5f) << Name(s.w, s.h);
+        EXPECT_GE(band.x1, s.w - 0.5f) << Name(s.w, s.h);
         // The hand starts each round at the lesson's piece, wherever the tray now is.
         Vector2 piece = game.slot(1)->normalPos;
         float nearest = 1e9f;

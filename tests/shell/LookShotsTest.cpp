@@ -128,3 +128,18 @@ TEST(LookShots, PraiseAndPointsOfOneClear) {
         Shot(game, "praise-" + std::to_string(++n));
     }
 }
+
+TEST(LookShots, LandscapeWindows) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{1280, 1024}, {1920, 1080}, {1920, 600}, {2560, 1080}, {1280, 600}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        TestGame game;
+        game.backend().Resize(w, h);
+        game.StepSeconds(0.5f);
+        Shot(game, "landscape-" + size);
+        TestGame tut(FirstLaunch());
+        tut.backend().Resize(w, h);
+        tut.StepSeconds(0.5f);
+        Shot(tut, "landscape-" + size + "-tutorial");
+    }
+}

@@ -21,6 +21,7 @@
 #include "platform/sdl/PngCodec.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlTextRenderer.h"
+#include "platform/sdl/SdlX11.h"
 #include "platform/sdl/XdgUrlOpener.h"
 
 namespace {
@@ -180,10 +181,35 @@ void SdlBackend::RefreshSize() {
 
 void SdlBackend::ToggleFullscreen() {
     if (!window_ || config_.offscreen) return;
+    if (ownFullscreen_) {  // back to the place and size the window had
+        ownFullscreen_ = false;
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        RefreshSize();
+        return;
+    }
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && SdlX11WithoutWindowManager(window_)) {
+        // Nobody would resize the window: it covers the screen itself, which without a manager is all
+        // that full screen means.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+            ownFullscreen_ = true;
+            RefreshSize();
+            return;
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warn(std::string("fullscreen switch failed: ") + SDL_GetError());
     RefreshSize();
+}
+
+bool SdlBackend::fullscreen() const {
+    return window_ && (ownFullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void SdlBackend::SetIcon(const Texture& icon) {

@@ -58,7 +58,9 @@ public:
     bool ReadLastFrame(Texture& out) const;
     void KeepFrames(bool keep) { keepFrames_ = keep; }
     bool offscreen() const { return config_.offscreen; }
+    // F11: full screen and back; the layout follows the size the window really has afterwards.
     void ToggleFullscreen();
+    bool fullscreen() const;
     // The window's icon (title bar, task switcher); RGBA pixels, row 0 at the top.
     void SetIcon(const Texture& icon);
 
@@ -104,6 +106,8 @@ private:
     bool videoInit_ = false;
     int drawW_ = 0, drawH_ = 0;  // drawable pixels
     int winW_ = 0, winH_ = 0;    // window coordinates (differ on high-DPI displays)
+    bool ownFullscreen_ = false;  // full screen made by moving and sizing the window (no manager)
+    struct { int x = 0, y = 0, w = 0, h = 0; } windowed_;  // the window before that
 
     std::unique_ptr<SdlTextRenderer> text_;
     std::unique_ptr<SdlAudioDevice> audio_;

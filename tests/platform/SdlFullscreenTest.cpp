@@ -1,0 +1,77 @@
+// F11 in a real window on a virtual X server with no window manager: nobody carries out SDL's
+// full-screen request there, so the game covers the screen itself, lays out for the size the window
+// really has, and a second F11 brings the window back.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+// An Xvfb of its own on a free display number; stopped with the fixture.
+struct VirtualX {
+    pid_t pid = -1;
+    std::string display;
+    VirtualX() {
+        int fd[2];
+        if (pipe(fd) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fd[0]);
+            std::string out = std::to_string(fd[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", out.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fd[1]);
+        char buf[16] = {};
+        ssize_t n = pid > 0 ? read(fd[0], buf, sizeof buf - 1) : 0;
+        close(fd[0]);
+        if (n > 0) display = ":" + std::string(buf, (size_t)n - (buf[n - 1] == '\n' ? 1 : 0));
+    }
+    ~VirtualX() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+}  // namespace
+
+TEST(SdlFullscreen, WithoutAWindowManagerF11CoversTheScreenAndASecondOneRestoresTheWindow) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualX x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const std::string keep = oldDisplay ? oldDisplay : "";
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Log::SetEcho(false);
+    {
+        SdlBackend::Config cfg;
+        cfg.width = 518;
+        cfg.height = 922;
+        cfg.audio = false;
+        SdlBackend sdl(cfg);
+        ASSERT_TRUE(sdl.ok());
+        EXPECT_EQ(Screen::width(), 518);
+        EXPECT_EQ(Screen::height(), 922);
+        sdl.ToggleFullscreen();
+        EXPECT_TRUE(sdl.fullscreen());
+        EXPECT_EQ(Screen::width(), 1280);
+        EXPECT_EQ(Screen::height(), 1024);
+        sdl.ToggleFullscreen();
+        EXPECT_FALSE(sdl.fullscreen());
+        EXPECT_EQ(Screen::width(), 518);
+        EXPECT_EQ(Screen::height(), 922);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    if (oldDisplay) setenv("DISPLAY", keep.c_str(), 1);
+    else unsetenv("DISPLAY");
+}
