@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set up, build, run every test headless (then again under the sanitizers), check the Debian package,
-# test the browser build, then print the benchmark figures.
+# test the browser build, then print the benchmark figures. JOBS: parallel builds and tests (default:
+# one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -23,30 +24,30 @@ leaves_nothing() {
   fi
   rmdir "$tmp"
 }
-(cd build && leaves_nothing ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd build && leaves_nothing ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 600)
 # The suite kills auto-played runs 200 times; a thousand here, as a step of its own.
 (cd build && NUBRA_KILLS=1000 leaves_nothing ./nubra_tests \
   --gtest_filter=ProcessSafety.HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest)
 # The engine alone (build-engine/): it builds without SDL, curl or the game — no object reads their
 # headers, no program links their libraries — and its own tests pass.
 cmake -S . -B build-engine -DNUBRA_ENGINE_ONLY=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON >/dev/null
-cmake --build build-engine -j"$(nproc)"
+cmake --build build-engine -j"${JOBS:-$(nproc)}"
 if grep -rlE "/(SDL2|curl)/" build-engine/CMakeFiles --include='*.o.d'; then
   echo "engine-only build: the objects above read SDL or curl headers" >&2; exit 1
 fi
 if objdump -p build-engine/nubra_tests | grep -E "NEEDED.*(SDL|curl)"; then
   echo "engine-only build: its tests link SDL or curl" >&2; exit 1
 fi
-(cd build-engine && leaves_nothing ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd build-engine && leaves_nothing ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 600)
 # The same suite and a 200-game auto-play under the address and undefined-behaviour sanitizers, in
 # build-asan/; any report fails the run. Leak reports are off: the only ones come from system libraries
 # (the font configuration cache, the GL driver under a real X server) whose stacks cannot be told apart.
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBRA_SANITIZE=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON \
     ${CMAKE_FLAGS:-} >/dev/null
-  cmake --build build-asan -j"$(nproc)"
+  cmake --build build-asan -j"${JOBS:-$(nproc)}"
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  (cd build-asan && leaves_nothing ctest --output-on-failure -j"$(nproc)" --timeout 1200)
+  (cd build-asan && leaves_nothing ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 1200)
   leaves_nothing ./build-asan/nubra --headless --autoplay --games 200 --seed 1 --time-scale 8 | tail -n 1
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
