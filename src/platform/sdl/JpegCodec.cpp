@@ -81,7 +81,7 @@ bool Decode(const std::vector<uint8_t>& bytes, Texture& out, std::string& error,
         JSAMPROW row = reinterpret_cast<JSAMPROW>(px.data() + (size_t)cinfo.output_scanline * w);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    jpeg_finish_decompress(&cinfo);
+    // Done after the last row: whatever the file holds after it is not read.
     jpeg_destroy_decompress(&cinfo);
     out.width = (int)w;
     out.height = (int)h;
