@@ -46,7 +46,8 @@ class HttpClient {
 public:
     using Done = std::function<void(const HttpResponse&)>;
     virtual ~HttpClient() = default;
-    virtual bool Available() const = 0;  // the transfer library initialised
+    // False once the transfer library failed to initialise (a client may open it only at its first request).
+    virtual bool Available() const = 0;
     virtual bool RetryInit() = 0;        // one more attempt to initialise; returns Available()
     // Starts a transfer; done runs on the main thread once it has finished (also when it failed at once).
     virtual void Start(HttpRequest request, Done done) = 0;

@@ -1,6 +1,6 @@
 #include "platform/sdk/CurlHttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/sdk/CurlLibrary.h"
 
 #include <cctype>
 
@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 
 struct CurlHttpClient::Transfer {
+    const CurlLibrary* lib = nullptr;
     HttpRequest request;
     Done done;
     curl_slist* headers = nullptr;
@@ -16,7 +17,7 @@ struct CurlHttpClient::Transfer {
     bool overCap = false;
     char error[CURL_ERROR_SIZE] = {0};
     ~Transfer() {
-        if (headers) curl_slist_free_all(headers);
+        if (headers) lib->slist_free_all(headers);
     }
 };
 
@@ -82,35 +83,54 @@ HttpResponse ReadFileAddress(const HttpRequest& r) {
 
 std::unique_ptr<HttpClient> MakeHttpClient(int failInits) { return std::make_unique<CurlHttpClient>(failInits); }
 
-CurlHttpClient::CurlHttpClient(int failInits) : failInits_(failInits) { Init(); }
+// The library is opened at the first request (or a retry), not here: a run that fetches nothing never
+// loads it. The fault switch fails its first initialisation at once, as a missing library would.
+CurlHttpClient::CurlHttpClient(int failInits, const char* library)
+    : failInits_(failInits), library_(library ? library : CurlLibrary::kSoname) {
+    if (failInits_ > 0) {
+        --failInits_;
+        failed_ = true;
+        Log::Warn("web requests: the transfer library did not initialise (fault switch)");
+    }
+}
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& [easy, t] : transfers_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+        curl_->multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+        curl_->easy_cleanup(static_cast<CURL*>(easy));
     }
     transfers_.clear();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    if (globalInit_) curl_global_cleanup();
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
+    if (globalInit_) curl_->global_cleanup();
 }
 
 bool CurlHttpClient::Init() {
     if (multi_) return true;
+    failed_ = true;  // until it succeeds
     if (failInits_ > 0) {
         --failInits_;
         Log::Warn("web requests: the transfer library did not initialise (fault switch)");
         return false;
     }
+    if (!curl_) {
+        std::string why;
+        curl_ = CurlLibrary::Open(library_, why);
+        if (!curl_) {
+            Log::Warn("web requests: " + why + "; http and https requests fail until it is there");
+            return false;
+        }
+    }
     if (!globalInit_) {
-        CURLcode c = curl_global_init(CURL_GLOBAL_DEFAULT);
+        CURLcode c = curl_->global_init(CURL_GLOBAL_DEFAULT);
         if (c != CURLE_OK) {
-            Log::Warn(std::string("web requests: the transfer library did not initialise: ") + curl_easy_strerror(c));
+            Log::Warn(std::string("web requests: the transfer library did not initialise: ") + curl_->easy_strerror(c));
             return false;
         }
         globalInit_ = true;
     }
-    multi_ = curl_multi_init();
+    multi_ = curl_->multi_init();
     if (!multi_) Log::Warn("web requests: the transfer library did not initialise (no multi handle)");
+    failed_ = multi_ == nullptr;
     return multi_ != nullptr;
 }
 
@@ -126,37 +146,39 @@ void CurlHttpClient::Start(HttpRequest request, Done done) {
                                                    std::string(request.allowFile ? " or file" : "") +
                                                    "): " + url.substr(0, 200)));
     if (file) return PostDone(std::move(done), ReadFileAddress(request));
-    if (!multi_) return PostDone(std::move(done), Failure(E::Unavailable, "the transfer library is not available"));
-    CURL* easy = curl_easy_init();
+    if (!multi_ && (failed_ || !Init()))
+        return PostDone(std::move(done), Failure(E::Unavailable, "the transfer library is not available"));
+    CURL* easy = curl_->easy_init();
     if (!easy) return PostDone(std::move(done), Failure(E::Unavailable, "no transfer handle"));
     auto t = std::make_unique<Transfer>();
+    t->lib = curl_;
     t->request = std::move(request);
     t->done = std::move(done);
     const HttpRequest& r = t->request;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // loopback never goes through a proxy
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)r.maxBodyBytes);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "nubra");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    curl_->easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // loopback never goes through a proxy
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)r.maxBodyBytes);
+    curl_->easy_setopt(easy, CURLOPT_USERAGENT, "nubra");
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
     if (r.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)r.body.size());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->request.body.c_str());  // lives in the transfer
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)r.body.size());
+        curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, t->request.body.c_str());  // lives in the transfer
     }
-    for (const auto& h : r.headers) t->headers = curl_slist_append(t->headers, h.c_str());
-    if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    for (const auto& h : r.headers) t->headers = curl_->slist_append(t->headers, h.c_str());
+    if (t->headers) curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+    if (curl_->multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        curl_->easy_cleanup(easy);
         return PostDone(std::move(t->done), Failure(E::Unavailable, "the transfer could not be started"));
     }
     transfers_[easy] = std::move(t);
@@ -165,9 +187,9 @@ void CurlHttpClient::Start(HttpRequest request, Done done) {
 void CurlHttpClient::Poll() {
     if (!multi_ || transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    curl_->multi_perform(static_cast<CURLM*>(multi_), &running);
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(static_cast<CURLM*>(multi_), &left))
+    while (CURLMsg* m = curl_->multi_info_read(static_cast<CURLM*>(multi_), &left))
         if (m->msg == CURLMSG_DONE) Finish(m->easy_handle, (int)m->data.result);
 }
 
@@ -175,9 +197,9 @@ void CurlHttpClient::Finish(void* handle, int codeInt) {
     using E = HttpResponse::Error;
     CURL* easy = static_cast<CURL*>(handle);
     auto it = transfers_.find(handle);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+    curl_->multi_remove_handle(static_cast<CURLM*>(multi_), easy);
     if (it == transfers_.end()) {
-        curl_easy_cleanup(easy);
+        curl_->easy_cleanup(easy);
         return;
     }
     std::unique_ptr<Transfer> t = std::move(it->second);
@@ -185,11 +207,11 @@ void CurlHttpClient::Finish(void* handle, int codeInt) {
     CURLcode code = (CURLcode)codeInt;
     HttpResponse r;
     long status = 0, redirects = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
-    curl_easy_cleanup(easy);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    curl_->easy_cleanup(easy);
     r.status = status;
-    std::string detail = t->error[0] ? t->error : curl_easy_strerror(code);
+    std::string detail = t->error[0] ? t->error : curl_->easy_strerror(code);
     switch (code) {
         case CURLE_OK: break;
         case CURLE_COULDNT_RESOLVE_HOST:
