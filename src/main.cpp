@@ -354,7 +354,7 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine::Options& opt) {
     }
     auto sdl = std::make_unique<SdlBackend>(config);
     if (!sdl->ok()) return nullptr;
-    sdl->SetIcon(Art::AppIcon(128));
+    if (sdl->showsWindow()) sdl->SetIcon(Art::AppIcon(128));  // painting it is a tenth of a start
     return sdl;
 #endif
 }

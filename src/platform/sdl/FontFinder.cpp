@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/Log.h"
 
 namespace {
@@ -39,11 +41,32 @@ std::string Find(FcConfig* config, bool bold) {
                   file + ")");
     return file;
 }
+
+// Where the distributions put DejaVu Sans (Debian and Ubuntu, Fedora, Arch). Starting fontconfig reads
+// and parses its whole configuration, a quarter of the game's start; a font found here needs none of it.
+struct KnownPlace {
+    const char* regular;
+    const char* bold;
+};
+constexpr KnownPlace kKnownPlaces[] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf", "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf"},
+    {"/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"},
+};
+
+FontFiles AtKnownPlace() {
+    for (const KnownPlace& k : kKnownPlaces)
+        if (::access(k.regular, R_OK) == 0 && ::access(k.bold, R_OK) == 0) return {k.regular, k.bold};
+    return {};
+}
 }  // namespace
 
 const FontFiles& FindFonts() {
     static const FontFiles files = [] {
-        FontFiles f;
+        // A fontconfig set-up named in the environment decides for itself.
+        const bool ownConfig = std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH");
+        FontFiles f = ownConfig ? FontFiles{} : AtKnownPlace();
+        if (f.any()) return f;
         if (!FcInit()) {
             Log::Error("text: fontconfig could not start");
             return f;

@@ -1,6 +1,8 @@
 #pragma once
-// The game's fonts, found through fontconfig: DejaVu Sans (regular and bold) where installed, else the
-// system's sans-serif fonts of that weight. Looked up once per process.
+// The game's fonts: DejaVu Sans (regular and bold) at the place the distributions install it, else (and
+// always when FONTCONFIG_FILE or FONTCONFIG_PATH is set) through fontconfig: DejaVu Sans wherever it
+// is, else the system's sans-serif fonts of that weight.
+// Looked up once per process.
 #include <string>
 
 struct FontFiles {

@@ -74,6 +74,7 @@ bool SdlBackend::Init() {
     // (slow to start, heavy in memory). Draw in software straight into the window surface.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool noDisplay = config_.offscreen || (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"));
+    noDisplay_ = noDisplay;
     if (noDisplay) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int w = std::max(config_.width, 1), h = std::max(config_.height, 1);

@@ -63,6 +63,8 @@ public:
     bool fullscreen() const;
     // The window's icon (title bar, task switcher); RGBA pixels, row 0 at the top.
     void SetIcon(const Texture& icon);
+    // False offscreen and on a video driver without a display: nobody sees the window (nor its icon).
+    bool showsWindow() const { return window_ && !noDisplay_; }
 
 private:
     struct CachedTexture {
@@ -103,6 +105,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    bool noDisplay_ = false;
     bool videoInit_ = false;
     int drawW_ = 0, drawH_ = 0;  // drawable pixels
     int winW_ = 0, winH_ = 0;    // window coordinates (differ on high-DPI displays)
