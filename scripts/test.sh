@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
 # Every build here treats a warning as an error (NUBRA_WERROR), the browser build too.
 export NUBRA_WERROR=ON
-CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON -DNUBRA_WERROR=ON ${CMAKE_FLAGS:-}" bash scripts/build.sh
+# Line tables are all the debug information a failure's backtrace needs, and build a quarter faster.
+CMAKE_FLAGS="-DNUBRA_DEBUG_INFO=lines ${CMAKE_FLAGS:-}"
+CMAKE_FLAGS="-DNUBRA_TESTS=ON -DNUBRA_BENCH=ON -DNUBRA_WERROR=ON ${CMAKE_FLAGS}" bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy
 # Runs a command with a temporary folder of its own and fails if anything is left in it afterwards:
 # every test removes what it made, the game runs they start included.
@@ -30,7 +32,8 @@ leaves_nothing() {
   --gtest_filter=ProcessSafety.HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest)
 # The engine alone (build-engine/): it builds without SDL, curl or the game — no object reads their
 # headers, no program links their libraries — and its own tests pass.
-cmake -S . -B build-engine -DNUBRA_ENGINE_ONLY=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON >/dev/null
+cmake -S . -B build-engine -DNUBRA_ENGINE_ONLY=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON \
+  -DNUBRA_DEBUG_INFO=lines >/dev/null
 cmake --build build-engine -j"${JOBS:-$(nproc)}"
 if grep -rlE "/(SDL2|curl)/" build-engine/CMakeFiles --include='*.o.d'; then
   echo "engine-only build: the objects above read SDL or curl headers" >&2; exit 1
@@ -44,7 +47,7 @@ fi
 # (the font configuration cache, the GL driver under a real X server) whose stacks cannot be told apart.
 if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUBRA_SANITIZE=ON -DNUBRA_TESTS=ON -DNUBRA_BENCH=OFF -DNUBRA_WERROR=ON \
-    ${CMAKE_FLAGS:-} >/dev/null
+    ${CMAKE_FLAGS} >/dev/null
   cmake --build build-asan -j"${JOBS:-$(nproc)}"
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   (cd build-asan && leaves_nothing ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 1200)
