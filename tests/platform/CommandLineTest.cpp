@@ -205,6 +205,20 @@ TEST(NubraExecutable, AWindowLargerThanTheScreenSaysHowItWasShrunk) {
     fs::remove_all(dir);
 }
 
+TEST(NubraExecutable, WithoutAnAudioDeviceSaysSoInOneLineAndNothingFromTheSoundLibrary) {
+    namespace fs = std::filesystem;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = FreshDir("exe-nosound");
+    // ALSA asked for a device that no machine has: what a machine without sound cards goes through.
+    std::string cmd = "SDL_AUDIODRIVER=alsa AUDIODEV=nubra-no-such-device xvfb-run -a " + std::string(NUBRA_EXE) +
+                      " --autoplay --frames 120 --time-scale 20 --data-dir " + dir + "/data >/dev/null 2>" + dir + "/err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir + "/err.txt");
+    const std::string err = ReadAll(dir + "/err.txt");
+    EXPECT_EQ(err, "warning: no sound: no audio output was found; the game plays silently\n");
+    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
 TEST(NubraExecutable, PrintsWarningsAndErrorsAloneUnlessVerbose) {
     namespace fs = std::filesystem;
     std::string dir = FreshDir("exe-log");

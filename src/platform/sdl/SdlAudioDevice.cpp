@@ -24,7 +24,25 @@ public:
 private:
     SDL_AudioDeviceID d_;
 };
+// libasound writes its own lines to stderr while SDL probes for a device ("ALSA lib confmisc.c: cannot
+// find card '0'" and seven more on a machine without sound). Its error handler is set in the copy SDL
+// will load, found at run time so that the game does not link the library itself.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = SDL_LoadObject("libasound.so.2");
+    if (!lib) return;  // kept loaded: SDL opens the same copy
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = (int (*)(Handler))SDL_LoadFunction(lib, "snd_lib_error_set_handler");
+    if (set) set(&QuietAlsa);
+}
 }  // namespace
+
+// What a player reads when the game is silent for want of a device; SDL's reason is a diagnostic line.
+const char* const SdlAudioDevice::kNoDeviceLine = "no sound: no audio output was found; the game plays silently";
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
@@ -34,8 +52,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 bool SdlAudioDevice::Open() {
     if (device_) return true;
     if (!subsystem_) {
+        SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warn(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are only recorded");
+            Log::Info(std::string("audio: ") + SDL_GetError());
+            Log::Warn(kNoDeviceLine);
             failed_ = true;
             return false;
         }
@@ -51,7 +71,8 @@ bool SdlAudioDevice::Open() {
     // No changes allowed: SDL converts to what the device takes, and the mixer works in one fixed format.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        Log::Warn(std::string("audio: cannot open the device (") + SDL_GetError() + "); sounds are only recorded");
+        Log::Info(std::string("audio: cannot open the device: ") + SDL_GetError());
+        Log::Warn(kNoDeviceLine);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
         failed_ = true;

@@ -20,6 +20,7 @@ public:
     // Starts SDL audio and the device now; false (and one log line) when there is no usable device.
     // Play calls it when nothing was opened yet.
     bool Open();
+    static const char* const kNoDeviceLine;
     bool isOpen() const { return device_ != 0; }
 
     void Play(int channel, const AudioClip* clip, float volume, bool loop) override;
