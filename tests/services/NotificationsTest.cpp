@@ -452,11 +452,17 @@ TEST(ScheduleFile, TheCommandLineListsItOrSaysWhyNot) {
         n.fireTime = 1000;
         n.title = "Long gone";
         s.Schedule(n);
+        n.fireTime = 4102444800 - 86400;  // made last, due a day before the first
+        n.title = "Sooner";
+        s.Schedule(n);
     }
     std::string out = list(0);
     EXPECT_NE(out.find("#1  "), std::string::npos) << out;
     EXPECT_NE(out.find("Come back | Pieces are waiting"), std::string::npos) << out;
     EXPECT_NE(out.find("(past)  Long gone"), std::string::npos) << out;
+    // Listed by time, not in the order they were made.
+    EXPECT_LT(out.find("Long gone"), out.find("Sooner")) << out;
+    EXPECT_LT(out.find("Sooner"), out.find("Come back")) << out;
     std::ofstream(dir + "/" + NotificationService::FILE_NAME, std::ios::trunc) << "[1, 2";
     EXPECT_NE(list(1).find("is not readable"), std::string::npos);
     std::filesystem::remove_all(dir);

@@ -107,8 +107,14 @@ std::string NotificationService::Serialize(const std::vector<Notification>& list
 
 std::string NotificationService::Describe(const std::vector<Notification>& list, int64_t now) {
     if (list.empty()) return "no notifications scheduled\n";
+    // By time, as a player reads a schedule; the file keeps the order they were made in.
+    std::vector<const Notification*> byTime;
+    for (const Notification& n : list) byTime.push_back(&n);
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const Notification* a, const Notification* b) { return a->fireTime < b->fireTime; });
     std::string out;
-    for (const Notification& n : list) {
+    for (const Notification* entry : byTime) {
+        const Notification& n = *entry;
         out += "#" + std::to_string(n.id) + "  " + LocalTime(n.fireTime);
         if (n.fireTime <= now) out += " (past)";
         if (n.repeatSeconds > 0) out += "  every " + std::to_string(n.repeatSeconds) + " s";
