@@ -508,8 +508,12 @@ int Quelm_FBController::PrintConfig(std::string& out) {
     }
     for (size_t i = 0; i < defaults.size(); ++i) {
         const std::string& key = defaults[i].first;
+        // A switch whose value offered before any fetch is not its built-in one says so.
+        const Key& k = Find(key);
+        const bool offered = k.kind == Kind::Bool && (std::string(SwitchLiteral(key)) == "TRUE") != *static_cast<bool*>(k.value);
         const char* source = rc->GetSource(key) == RemoteConfig::ValueSource::Remote ? "fetched"
                              : fromMirror[i]                                        ? "mirror"
+                             : offered                                              ? "offered default"
                                                                                     : "built-in";
         std::string value;
         switch (Find(key).kind) {

@@ -375,6 +375,10 @@ TEST(PrintConfig, ShowsFetchedValuesOrSaysWhyTheFetchFailed) {
         EXPECT_NE(out.find("fetch failed: network failure"), std::string::npos) << out;
         EXPECT_NE(out.find("score_line_1 = 14  (mirror)"), std::string::npos) << out;
         EXPECT_NE(out.find("score_line_2 = 30  (built-in)"), std::string::npos) << out;
+        // Switches offered off before any fetch although built in on: labelled as offered, not built in.
+        for (const char* line : {"display_video_ads = false  (offered default)", "display_home_ads = false  (offered default)",
+                                 "display_banner_ads = true  (built-in)"})
+            EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
     }
     std::filesystem::remove_all(dir);
 }
