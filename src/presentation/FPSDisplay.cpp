@@ -15,13 +15,19 @@ std::string FPSDisplay::Label() const {
     return buf;
 }
 
+Rect FPSDisplay::Area(int w, int h) {
+    (void)w;
+    const float size = (float)(h * 2 / 100), pad = size / 2;
+    return {pad, pad, size * 11, size};  // "999.9 ms (0 fps)" at about 0.6 of the size a character
+}
+
 void FPSDisplay::OnGUI() {
     const int w = Screen::width(), h = Screen::height();
     GUIStyle style;
     style.fontSize = h * 2 / 100;
     style.alignment = TextAlign::UpperLeft;
     style.textColor = {1, 1, 1, 1};
-    GUI::Label({0, h * 0.95f, (float)w, (float)style.fontSize}, Label(), style);
+    GUI::Label(Area(w, h), Label(), style);
 }
 
 void FPSToggle::Update() {

@@ -1,5 +1,6 @@
 #pragma once
-// The frame-time overlay: a smoothed frame time and its rate, in a line at the bottom-left corner.
+// The frame-time overlay: a smoothed frame time and its rate, in a line at the top-left corner (the
+// foot of the window holds the lesson's hint, the skip button and the banner).
 #include <string>
 
 #include "platform/GUI.h"
@@ -15,6 +16,8 @@ public:
     void OnGUI() override;
     float smoothed() const { return deltaTime; }
     std::string Label() const;  // "16.7 ms (60 fps)"
+    // Where the line is drawn on a w x h screen, in GUI pixels (origin top-left); room for its longest label.
+    static Rect Area(int w, int h);
 
 private:
     float deltaTime = 0;

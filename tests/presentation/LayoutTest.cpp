@@ -12,6 +12,7 @@
 #include "core/Quelm_PattemCreater.h"
 #include "core/Quelm_PlaneView.h"
 #include "shell/Quelm_InGameScript.h"
+#include "presentation/FPSDisplay.h"
 
 namespace {
 struct ScreenBox {
@@ -171,6 +172,11 @@ TEST(Layout, TheLessonsSkipButtonLineAndHandStayBesideTheBoardAtEveryWindowShape
     ASSERT_NE(hand, nullptr);
     for (const Shape& s : kShapes) {
         CheckLayout(game, s, {"PauseButton", "Skip", "Hint"});
+        // The frame-time overlay (F3) stays clear of the lesson's hint and the corner controls.
+        Rect fps = FPSDisplay::Area(s.w, s.h);
+        ScreenBox overlay{fps.x, s.h - fps.yMax(), fps.xMax(), s.h - fps.y};
+        for (const char* name : {"Hint", "Skip", "PauseButton"})
+            EXPECT_FALSE(overlay.Overlaps(BoxOf(game.scene().Find(name)))) << Name(s.w, s.h) << " overlay over " << name;
         // The lesson's darkened edges run across the whole window: no seam where the board's side begins.
         ScreenBox band = BoxOf(game.scene().Find("Band"));
         EXPECT_LE(band.x0, 0.5f) << Name(s.w, s.h);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "ServicesTestUtil.h"
 #include "support/DemoCatalogueServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "platform/ImageDecoder.h"
 #include "platform/UI.h"
 #include "platform/sdl/JpegCodec.h"
@@ -72,6 +74,29 @@ TEST(MoreAppDemo, TheServedCatalogueShowsThePopUpAndTheRowWithTheirPictures) {
     EXPECT_EQ(list->listViewAds.size(), 6u);  // seven games, two of one type
     game->lost()->GameOver(false);
     EXPECT_TRUE(game->lost()->listViewAdsPannel->activeInHierarchy());
+}
+
+// scripts/demo-catalogue.sh as a person runs it: the catalogue written, served, and what to do next said
+// once (the game's own line about serving the folder is the script's business, not the reader's).
+TEST(MoreAppDemo, TheScriptServesTheCatalogueAndSaysWhatToRunOnce) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    std::string dir = ServicesTest::FreshDir("demo-script");
+    const int port = LoopbackHttpServer::ClosedPort();
+    std::string cmd = "PORT=" + std::to_string(port) + " NUBRA=" + NUBRA_EXE + " DEMO_DIR=" + dir +
+                      "/served timeout 2 bash " + NUBRA_SOURCE_DIR + "/scripts/demo-catalogue.sh >" + dir +
+                      "/out.txt 2>" + dir + "/err.txt";
+    std::system(cmd.c_str());  // the server runs until timeout ends it
+    const std::string out = ServicesTest::ReadAll(dir + "/out.txt");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("--remote-config http://127.0.0.1:" + std::to_string(port) + "/config.json"), 1u) << out;
+    EXPECT_EQ(count("Ctrl+C"), 1u) << out;
+    EXPECT_EQ(count("serve that folder"), 0u) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/served/config.json")) << ServicesTest::ReadAll(dir + "/err.txt");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(MoreAppDemo, WithoutACatalogueNothingOfCrossPromotionShows) {
