@@ -45,6 +45,7 @@
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/AutoPlay.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/PlayStats.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -502,6 +503,7 @@ int main(int argc, char** argv) {
     if (!opt.seed) Log::Info("random seed " + std::to_string(seed) + " (repeat the run with --seed)");
 
     InstallAdNetworks(opt, seed);
+    if (opt.daily) DailyPuzzle::PlayEveryGame(*opt.daily);
 
     std::unique_ptr<Backend> backend = MakeBackend(opt);
     if (!backend) {

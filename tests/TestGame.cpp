@@ -32,6 +32,7 @@
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainState.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/Quelm_Settings.h"
 #include "shell/Quelm_TimeCtr.h"
 #include "platform/Statics.h"
@@ -76,6 +77,8 @@ void TestGame::Start() {
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir_);
     if (opt_.timePlay) Quelm_Settings::SetTimePlay(*opt_.timePlay);
+    if (opt_.daily) DailyPuzzle::PlayEveryGame(*opt_.daily);
+    DailyPuzzle::SetTodayForTests(opt_.today);
     if (opt_.installServices) {
         SdkConfig services;
         services.dataDir = dir_;

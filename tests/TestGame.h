@@ -51,6 +51,8 @@ public:
         // Reminders handed to the desktop's timers found through the environment, as on the player's
         // own data folder.
         bool desktopReminders = false;
+        std::optional<int64_t> daily;  // every game is that date's puzzle (as --daily)
+        std::optional<int64_t> today;  // the date the daily puzzle takes for today (default: the clock's)
     };
 
     TestGame();

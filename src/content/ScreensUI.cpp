@@ -43,6 +43,10 @@
 #include "shell/SaveWarning.h"
 #include "shell/SkipListener.h"
 #include "shell/PlayStats.h"
+#include "shell/DailyPanel.h"
+#include "shell/DailyPuzzle.h"
+#include "presentation/ItemUnit.h"
+#include "presentation/SelectLevelScript.h"
 #include "shell/StatsPanel.h"
 #include "shell/StartGameScript.h"
 
@@ -317,6 +321,11 @@ Quelm_InGameScript* BuildInGame(Scene& s, Transform* canvas, std::vector<PlayCol
         {0, 8}, {120, 120});
     Img(s, "Icon", &pause->gameObject->transform, Art::GetIcon(Art::Icon::Pause), kWhite, kCentre, {0, 0}, {78, 78});
     pause->gameObject->AddComponent<PauseGameListener>();
+    // A daily game says so in the corner across from the pause button.
+    GameObject* tagHolder = Elem(s, "DailyTagHolder", &column->transform, {0, 1}, {150, -115}, {260, 120});
+    Text* tag = Label(s, "DailyTag", &tagHolder->transform, "", 34, kGold, kCentre, {0, 0}, {260, 120}, true);
+    tagHolder->AddComponent<DailyTag>()->text = tag;
+    tag->gameObject->SetActive(false);
 
     // The tutorial's overlay darkens the edges only: board, tray and hand stay bright in the middle.
     // Beside the board it darkens the window's top and bottom from edge to edge, so no seam crosses it.
@@ -449,6 +458,8 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
                           kCentre, {0, -130}, {420, 96});
     Img(s, "Crown", &bestPill->gameObject->transform, Art::GetIcon(Art::Icon::Crown), kGold, kCentre, {-140, 2}, {64, 64});
     Text* best = Label(s, "Best", &bestPill->gameObject->transform, "0", 56, kGold, kCentre, {30, 0}, {300, 96}, true);
+    Text* dailyLine = Label(s, "DailyLine", t, "", 42, kGold, kCentre, {0, -130}, {800, 120}, true);
+    dailyLine->gameObject->SetActive(false);
 
     GameObject* noMore = Label(s, "NoMoreMove", t, "No more moves", 44, kSoft, kCentre, {0, 400}, {700, 70})->gameObject;
 
@@ -456,17 +467,26 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     auto* lost = go->AddComponent<Quelm_LostScript>();
     Pill(s, "TryAgain", t, "TRY AGAIN", &replay, kGreen, kCentre, {0, -310}, {620, 160}, [lost] { lost->TryAgainButton(); });
     Art::Icon chart = Art::Icon::Chart;
-    Button* stats = Pill(s, "Stats", t, "STATS", &chart, kQuiet, kCentre, {-210, -480}, {400, 110},
+    Button* stats = Pill(s, "Stats", t, "STATS", &chart, kQuiet, kCentre, {-195, -480}, {360, 110},
                          [] { Quelm_MainCanvasUI::Main()->statsPanel->Show(); });
-    Button* rate = Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {210, -480}, {400, 110}, [lost] { lost->RateClick(); });
-    // Rating leads to a store page: without one the button goes and the statistics take the middle.
+    Button* share = Pill(s, "Share", t, "SHARE", nullptr, kBlue, kCentre, {195, -480}, {360, 110}, nullptr);
+    auto* shareButton = share->gameObject->AddComponent<ShareButton>();
+    shareButton->label = share->gameObject->GetComponentInChildren<Text>();
+    shareButton->daily = true;
+    share->AddListener([shareButton] { shareButton->Click(); });
+    Button* rate = Pill(s, "Rate", t, "RATE US", &star, kGoldLook, kCentre, {195, -480}, {360, 110}, [lost] { lost->RateClick(); });
+    // Rating leads to a store page: without one the button goes and the statistics take the middle. After
+    // a daily puzzle sharing takes its place.
     auto* gate = go->AddComponent<AddressGate>();
-    gate->rowSpacing = 420;
+    gate->rowSpacing = 390;
     gate->row.push_back({{stats->gameObject}, {}});
-    gate->row.push_back({{rate->gameObject}, &Addresses::Rating});
+    gate->row.push_back({{share->gameObject}, [] { return std::string(DailyPuzzle::Active() ? "daily" : ""); }});
+    gate->row.push_back({{rate->gameObject}, [] { return DailyPuzzle::Active() ? std::string() : Addresses::Rating(); }});
 
     lost->scoreText = score;
     lost->bestText = best;
+    lost->bestPill = bestPill->gameObject;
+    lost->dailyText = dailyLine;
     lost->group = group;
     lost->noMoreMove = noMore;
     lost->cupShaker = shaker;
@@ -489,10 +509,13 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
 
     auto* home = go->AddComponent<Quelm_HomeController>();
     Art::Icon play = Art::Icon::Play;
-    Pill(s, "Play", t, "PLAY", &play, kGreen, kCentre, {0, -90}, {600, 180}, [home] { home->HideHome(); });
+    Pill(s, "Play", t, "PLAY", &play, kGreen, kCentre, {0, -20}, {600, 180}, [home] { home->HideHome(); });
+    Art::Icon calendar = Art::Icon::Calendar;
+    Pill(s, "Daily", t, "DAILY", &calendar, kGoldLook, kCentre, {0, -205}, {600, 150},
+         [] { Quelm_MainCanvasUI::Main()->dailyPanel->Show(); });
 
     SwitchLook* sound = nullptr;
-    ButtonRow(s, go, -390, 150, 220, {
+    ButtonRow(s, go, -430, 150, 220, {
         OnOff("Sound", Art::Icon::SoundOn, "Sound on", "Sound off", [home] { home->SoundClick(); }, &sound),
         Plain("Rate", Art::Icon::Star, "Rate", kGoldLook, [home] { home->Rate(); }, &Addresses::Rating),
         Plain("Privacy", Art::Icon::Info, "Privacy", kQuiet, [home] { home->PrivacyPolicy(); }, &Addresses::PrivacyPolicy),
@@ -634,6 +657,89 @@ StatsPanel* BuildStats(Scene& s, Transform* canvas) {
         y -= 104;
     }
     Pill(s, "StatsDone", t, "DONE", nullptr, kGreen, kCentre, {0, -545}, {460, 140}, [panel] { panel->Hide(); });
+    panel->group = group;
+    go->SetActive(false);
+    return panel;
+}
+
+// ---- Daily puzzle
+// One day of the calendar: the level list's item with a score over its stars, and a dim number while
+// the day has none.
+GameObject* DayItem(Scene& s) {
+    const Vector2 size{112, 118};
+    GameObject* it = UI::CreateElement(s, "Day", nullptr);
+    UI::Place(it->rect(), kCentre, {0, 0}, size);
+    auto* unit = it->AddComponent<ItemUnit>();
+    auto* cell = it->AddComponent<DayCell>();
+    Image* lock = UI::CreateImage(s, "Lock", &it->transform, Rounded(size, 26, Color::Hex(0x24336E), Color::Hex(0x1A2657)));
+    lock->gameObject->rect()->Fill();
+    cell->lockNumber = Label(s, "Number", &lock->gameObject->transform, "", 40, kSoft, kCentre, {0, 0}, size, true);
+    Image* open = UI::CreateImage(s, "Open", &it->transform, Rounded(size, 26, kBlue.top, kBlue.bottom));
+    open->gameObject->rect()->Fill();
+    Text* num = Label(s, "Number", &open->gameObject->transform, "", 26, kWhite.WithAlpha(0.8f), {0, 1}, {26, -20}, {44, 34}, true);
+    cell->score = Label(s, "Score", &open->gameObject->transform, "", 34, kWhite, kCentre, {0, 4}, {size.x, 44}, true);
+    StarLevelControl* stars[3];
+    for (int k = 0; k < 3; ++k) {
+        Image* dim = Img(s, "Star", &open->gameObject->transform, Art::GetIcon(Art::Icon::StarEmpty), kInk.WithAlpha(0.45f),
+                         kCentre, {(k - 1) * 30.f, -36}, {28, 28});
+        Image* lit = UI::CreateImage(s, "Lit", &dim->gameObject->transform, Art::GetIcon(Art::Icon::Star), kGold);
+        lit->gameObject->rect()->Fill();
+        stars[k] = dim->gameObject->AddComponent<StarLevelControl>();
+        stars[k]->starObj = lit->gameObject;
+    }
+    unit->star1 = stars[0];
+    unit->star2 = stars[1];
+    unit->star3 = stars[2];
+    unit->numberText = num;
+    unit->lockObj = lock->gameObject;
+    unit->openObj = open->gameObject;
+    for (auto* g : {lock, open}) g->raycastTarget = false;
+    return it;
+}
+
+DailyPanel* BuildDaily(Scene& s, Transform* canvas) {
+    GameObject* go = FullScreen(s, "DailyPanel", canvas);
+    auto* group = go->AddComponent<CanvasGroup>();
+    Transform* t = &go->transform;
+    Scrim(s, t, 0.85f);
+    Card(s, t, {0, 0}, {900, 1500});
+    Label(s, "Title", t, "DAILY PUZZLE", 72, kWhite, kCentre, {0, 655}, {800, 100}, true);
+    auto* panel = go->AddComponent<DailyPanel>();
+    Round(s, "EarlierMonth", t, Art::Icon::Back, kQuiet, kCentre, {-330, 535}, 104, [panel] { panel->EarlierMonth(); });
+    Button* later = Round(s, "LaterMonth", t, Art::Icon::Back, kQuiet, kCentre, {330, 535}, 104, [panel] { panel->LaterMonth(); });
+    later->gameObject->transform.GetChild(1)->localEulerAngles.z = 180;  // the arrow pointing right
+    panel->monthText = Label(s, "Month", t, "", 50, kWhite, kCentre, {0, 535}, {520, 90}, true);
+
+    GameObject* gridGo = Elem(s, "Calendar", t, kCentre, {0, 150}, {7 * 112.f + 6 * 8.f, 5 * 118.f + 4 * 8.f});
+    auto* grid = gridGo->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {112, 118};
+    grid->spacing = {8, 8};
+    grid->constraintCount = 7;
+    auto* add = gridGo->AddComponent<AddSelectItem>();
+    add->row = 5;
+    add->col = 7;
+    add->grid = grid;
+    add->item = [](Scene& sc) { return DayItem(sc); };
+    auto* list = gridGo->AddComponent<SelectLevelScript>();
+    list->addScript = add;
+    list->Preload();
+    panel->days = list;
+
+    panel->todayText = Label(s, "Today", t, "", 44, kSoft, kCentre, {0, -270}, {820, 130}, true);
+    Button* play = Pill(s, "PlayDaily", t, "PLAY", nullptr, kGreen, kCentre, {-210, -440}, {400, 150}, [panel] { panel->PlayToday(); });
+    panel->playLabel = play->gameObject->GetComponentInChildren<Text>();
+    Button* share = Pill(s, "ShareDaily", t, "SHARE", nullptr, kBlue, kCentre, {210, -440}, {400, 150}, nullptr);
+    auto* shareButton = share->gameObject->AddComponent<ShareButton>();
+    shareButton->label = share->gameObject->GetComponentInChildren<Text>();
+    share->AddListener([shareButton] { shareButton->Click(); });
+    panel->share = share->gameObject;
+    // Sharing waits for today's score; PLAY takes the middle until then.
+    auto* gate = go->AddComponent<AddressGate>();
+    gate->rowSpacing = 420;
+    gate->row.push_back({{play->gameObject}, {}});
+    gate->row.push_back({{share->gameObject},
+                         [] { return DailyPuzzle::ScoreOf(DailyPuzzle::Today()) ? std::string("today") : std::string(); }});
+    Pill(s, "DailyDone", t, "DONE", nullptr, kQuiet, kCentre, {0, -620}, {400, 120}, [panel] { panel->Hide(); });
     panel->group = group;
     go->SetActive(false);
     return panel;
@@ -797,6 +903,7 @@ Screens Build(Scene& s) {
     out.pause = BuildPause(s, canvas);
     out.settings = BuildSettings(s, canvas);
     out.stats = BuildStats(s, canvas);
+    out.daily = BuildDaily(s, canvas);
     out.rate = BuildRate(s, canvas);
     out.start = BuildStart(s, canvas);
     // The panels start hidden; the first reset shows the in-game panel.
@@ -834,6 +941,7 @@ Screens Build(Scene& s) {
     root->faderScript = out.fader;
     root->settingsScript = out.settings;
     root->statsPanel = out.stats;
+    root->dailyPanel = out.daily;
     root->timeCtr = out.timeCtr;
     root->blur = blur->gameObject;
     out.root = root;

@@ -4,7 +4,7 @@
 // dark ink on the bright buttons. The canvas keeps the whole 1080 x 1920 reference on screen
 // (CanvasExpand), so the same layout serves 9:16 to 9:21 phones, 3:4 tablets and resized windows:
 // cards sit in the middle, bars cling to the top or bottom edge.
-//   Order on the canvas, back to front: in-game panel, game over, home, pause, settings, statistics, rating prompt,
+//   Order on the canvas, back to front: in-game panel, game over, home, pause, settings, statistics, daily puzzle, rating prompt,
 //   tap-to-start, dimming object, fade overlay.
 #include <vector>
 
@@ -22,6 +22,7 @@ class Quelm_TimeCtr;
 class StartGameScript;
 class Quelm_SettingsScript;
 class StatsPanel;
+class DailyPanel;
 class PlayColumn;
 
 namespace ScreensUI {
@@ -36,6 +37,7 @@ struct Screens {
     Quelm_PopupRate* rate = nullptr;
     Quelm_SettingsScript* settings = nullptr;
     StatsPanel* stats = nullptr;
+    DailyPanel* daily = nullptr;
     Quelm_FaderHandler* fader = nullptr;
     Quelm_TimeCtr* timeCtr = nullptr;
     StartGameScript* start = nullptr;

@@ -1,6 +1,7 @@
 // Saved game: the board writes its running game through SavedGameCodec when the application goes to
 // the background, and the next start in normal play restores it. Reading never trusts the text: what
 // parses is restored, the rest is dropped with one log line.
+#include "core/DailyDeals.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
@@ -46,6 +47,8 @@ SavedGame Quelm_Grid::SaveRecord() const {
 }
 
 void Quelm_Grid::SaveData() {
+    // A daily puzzle is not kept as the game to continue: the ordinary game saved before it stays.
+    if (DailyDeals::Active()) return;
     const SavedGame game = SaveRecord();
     bool allNull = true;
     for (const std::string& name : game.tray)

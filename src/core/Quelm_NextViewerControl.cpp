@@ -1,5 +1,6 @@
 #include "core/Quelm_NextViewerControl.h"
 
+#include "core/DailyDeals.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
@@ -20,6 +21,7 @@ void Quelm_NextViewerControl::Preload() {
 }
 
 void Quelm_NextViewerControl::GetNewPattems() {
+    const DailyDeals::DealScope dealScope;  // a daily puzzle's deal draws from its own generator
     Quelm_PattemCreater* factory = Quelm_MainObjControl::Instant()->pattemCreater;
     int attempts = 0;
     bool gaveUp = false;

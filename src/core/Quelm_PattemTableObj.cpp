@@ -1,5 +1,6 @@
 #include "core/Quelm_PattemTableObj.h"
 
+#include "core/DailyDeals.h"
 #include "platform/Random.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -26,6 +27,9 @@ Types Quelm_PattemTableObj::GetFixedRandomType(int32_t score) {
 bool Quelm_PattemTableObj::CheckException() {
     using F = Quelm_FBController;
     count += 1;
+    // The rule counts the player's own games, which would split the players of a daily puzzle; its
+    // built-in switch is off anyway.
+    if (DailyDeals::Active()) return false;
     if (!F::is_get_pattern_exception_value) return false;
     int64_t n = F::number_to_create_pattern_exception_value;
     int64_t m = F::number_pattern_exception_value;

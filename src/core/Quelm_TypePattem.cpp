@@ -1,5 +1,6 @@
 #include "core/Quelm_TypePattem.h"
 
+#include "core/DailyDeals.h"
 #include "platform/Random.h"
 #include "services/Quelm_FBController.h"
 
@@ -25,8 +26,10 @@ const std::vector<Quelm_TypePattem::Entry>& Quelm_TypePattem::Hard() { static au
 
 Types Quelm_TypePattem::GetFixedRandomType(int32_t score) {
     // A score equal to a threshold stays in the lower band.
-    if (score > Quelm_FBController::score_level_2_value) return RandomWeight(Hard());
-    if (score > Quelm_FBController::score_level_1_value) return RandomWeight(Medium());
+    using F = Quelm_FBController;
+    const bool daily = DailyDeals::Active();
+    if (score > (daily ? F::score_level_2_builtin : F::score_level_2_value)) return RandomWeight(Hard());
+    if (score > (daily ? F::score_level_1_builtin : F::score_level_1_value)) return RandomWeight(Medium());
     return RandomWeight(Easy());
 }
 

@@ -38,6 +38,7 @@ public:
     static void ResetStatics() {  // the data path and the opener are the host's to set
         s_quit = false;
         s_opened.clear();
+        s_shared.clear();
     }
     NUBRA_STATIC_RESET(ResetStatics)
     // Opens an address in the browser: only http, https, store schemes and file:// addresses of the
@@ -47,12 +48,21 @@ public:
     static void SetUrlOpener(std::function<bool(const std::string&)> opener) { s_opener = std::move(opener); }
     static bool IsOpenableUrl(const std::string& url);
     static const std::vector<std::string>& OpenedUrls() { return s_opened; }
+    // Hands a short text to the backend's sharing (clipboard or share sheet); every text is recorded.
+    static bool ShareText(const std::string& text) {
+        s_shared.push_back(text);
+        return s_sharer ? s_sharer(text) : true;
+    }
+    static void SetSharer(std::function<bool(const std::string&)> sharer) { s_sharer = std::move(sharer); }
+    static const std::vector<std::string>& SharedTexts() { return s_shared; }
 
 private:
     static inline std::string s_dataPath;
     static inline bool s_quit = false;
     static inline std::function<bool(const std::string&)> s_opener;
     static inline std::vector<std::string> s_opened;
+    static inline std::function<bool(const std::string&)> s_sharer;
+    static inline std::vector<std::string> s_shared;
 };
 
 // Work posted from any thread, run on the main thread in phase 3 of the next frame.

@@ -25,6 +25,8 @@ void BindBackend(Backend* backend) {
     ImageDecoder::SetAsync(backend ? backend->imageDecoderAsync() : nullptr);
     if (backend) Application::SetUrlOpener([backend](const std::string& url) { return backend->OpenUrl(url); });
     else Application::SetUrlOpener(nullptr);
+    if (backend) Application::SetSharer([backend](const std::string& text) { return backend->ShareText(text); });
+    else Application::SetSharer(nullptr);
 }
 
 Backend* BoundBackend() { return s_bound; }

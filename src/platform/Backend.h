@@ -66,6 +66,11 @@ public:
     // Opening addresses: shows an address that Application::OpenURL has already checked. Without a
     // system to hand it to (headless, offscreen), the address is only recorded and counts as opened.
     virtual bool OpenUrl(const std::string& url) { return true; }
+
+    // Sharing a short text: the desktop puts it on the clipboard, the browser offers its share sheet (or
+    // the clipboard where it has none). Without a system to hand it to, the text is only recorded and
+    // counts as shared.
+    virtual bool ShareText(const std::string& text) { return true; }
 };
 
 // ---- Binding a backend's services

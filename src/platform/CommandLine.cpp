@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/AdNetworks.h"
+#include "platform/CalendarDate.h"
 #include "platform/ParseNumber.h"
 
 namespace {
@@ -74,6 +75,15 @@ Apply AdsMode() {
     };
 }
 
+Apply DailyDate() {
+    return [](Options& o, const std::string& v) {
+        std::optional<int64_t> day = CalendarDate::Parse(v);
+        if (!day) return "'" + v + "' is not valid (expected a date as YYYY-MM-DD, for instance 2027-01-02)";
+        o.daily = day;
+        return std::string();
+    };
+}
+
 const CommandLine::Row* Find(const std::string& name) {
     for (const auto& s : CommandLine::Table())
         if (name == s.name) return &s;
@@ -118,6 +128,8 @@ const std::vector<CommandLine::Row>& CommandLine::Table() {
          Flag(&Options::showFps)},
         {"--notifications", nullptr, "print the reminders scheduled in the data folder (with --data-dir, that one's), exit",
          Flag(&Options::printNotifications)},
+        {"--daily", "YYYY-MM-DD", "play that date's daily puzzle (the same deals for everyone, whatever --seed)",
+         DailyDate()},
         {"--print-stats", nullptr, "print the statistics kept in the data folder (with --data-dir, that one's), one per line, exit",
          Flag(&Options::printStats)},
         {"--write-demo-catalogue", "DIR",

@@ -473,6 +473,12 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     s_dirty = true;
 }
 bool Prefs::HasKey(const std::string& key) { return s_values.count(key) != 0; }
+std::vector<std::string> Prefs::KeysWithPrefix(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto it = s_values.lower_bound(prefix); it != s_values.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        out.push_back(it->first);
+    return out;
+}
 void Prefs::DeleteKey(const std::string& key) {
     if (s_values.erase(key)) s_dirty = true;
 }

@@ -51,6 +51,7 @@ public:
     static std::string GetString(const std::string& key, const std::string& def = "");
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    static std::vector<std::string> KeysWithPrefix(const std::string& prefix);  // in key order
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static bool Save();                     // atomic write now; false on failure (logged once per run of failures)

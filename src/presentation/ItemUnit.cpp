@@ -40,6 +40,18 @@ void ItemUnit::SetOpen(int maxLv) {
     if (star3) star3->SetActive(s != 1 && s != 2);
 }
 
+void ItemUnit::SetOpenWithStars(int lit) {
+    if (lockObj) lockObj->SetActive(false);
+    if (openObj) openObj->SetActive(true);
+    if (numberText) numberText->text = std::to_string(index);
+    StarLevelControl* stars[3] = {star1, star2, star3};
+    for (int k = 0; k < 3; ++k)
+        if (stars[k]) {
+            stars[k]->SetActiveObj(true);
+            stars[k]->SetActive(k < lit);
+        }
+}
+
 Routine ItemUnit::ButtonClick() {
     running = true;
     co_await GrowAndShrink(transform(), scaleZoom, timeZoomOut, timeZoomIn, [] {

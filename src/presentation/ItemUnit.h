@@ -29,6 +29,8 @@ public:
     void SetLock();
     // Open, numbered; the newest open level (maxLv) shows no stars, the others their stored count.
     void SetOpen(int maxLv);
+    // Open, numbered, with `lit` of its three stars lit (0 to 3), whatever the level list stored.
+    void SetOpenWithStars(int lit);
     Routine ButtonClick();
 
 private:

@@ -96,6 +96,11 @@ public:
     QUELM_FB_TEXT_KEYS(QUELM_FB_DECL_TEXT)
 #undef QUELM_FB_DECL_BOOL
 #undef QUELM_FB_DECL_NUMBER
+    // The built-in values themselves, for what must not follow a fetch (the daily puzzle's deals).
+#define QUELM_FB_DECL_BUILTIN(k, v) static constexpr auto k##_builtin = v;
+    QUELM_FB_BOOL_KEYS(QUELM_FB_DECL_BUILTIN)
+    QUELM_FB_NUMBER_KEYS(QUELM_FB_DECL_BUILTIN)
+#undef QUELM_FB_DECL_BUILTIN
 #undef QUELM_FB_DECL_TEXT
 
 private:

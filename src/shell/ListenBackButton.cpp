@@ -13,6 +13,7 @@
 #include "shell/Quelm_PauseScript.h"
 #include "shell/Quelm_SettingsScript.h"
 #include "shell/StatsPanel.h"
+#include "shell/DailyPanel.h"
 
 void ListenBackButton::Update() {
     if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;
@@ -31,6 +32,11 @@ void ListenBackButton::Update() {
     // The settings panel lies over home and pause: back closes it first.
     if (ui->settingsScript && ui->settingsScript->IsShown()) {
         ui->settingsScript->Hide();
+        time = Time::time();
+        return;
+    }
+    if (ui->dailyPanel && ui->dailyPanel->IsShown()) {
+        ui->dailyPanel->Hide();
         time = Time::time();
         return;
     }

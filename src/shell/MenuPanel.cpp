@@ -1,3 +1,4 @@
+#include "shell/DailyPuzzle.h"
 #include "shell/MenuPanel.h"
 
 #include "platform/Application.h"
@@ -32,7 +33,9 @@ void MenuPanel::Restart() {
 }
 
 void MenuPanel::MidleTryAgain() {
-    Quelm_Settings::SetContinue(0);
+    // A new game in a daily puzzle plays the puzzle again; the ordinary game saved before it stays.
+    if (DailyPuzzle::Active()) DailyPuzzle::Request(DailyPuzzle::RunningDay());
+    else Quelm_Settings::SetContinue(0);
     Quelm_MainCanvasUI::Main()->NewGameBehindFade();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ParseNumber.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/Quelm_MainState.h"
 #include "shell/Quelm_Settings.h"
 
@@ -39,6 +40,8 @@ PlayStats::Figures PlayStats::Read() {
     f.lines = Count(K::STATS_LINES_KEY);
     f.squares = Count(K::STATS_SQUARES_KEY);
     f.largestClear = Count(K::STATS_LARGEST_KEY);
+    f.dailyStreak = DailyPuzzle::Streak(DailyPuzzle::Today());
+    f.dailyPlayed = DailyPuzzle::DaysPlayed();
     return f;
 }
 

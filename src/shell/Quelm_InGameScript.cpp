@@ -1,3 +1,4 @@
+#include "shell/DailyPuzzle.h"
 #include "shell/Quelm_InGameScript.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ void Quelm_InGameScript::UpScoreTxt(int32_t value) {
     if (value <= 0) return;
     int32_t fromScore = scoreInt;
     scoreInt += value;
+    DailyPuzzle::OnScore(scoreInt);
     if (scoreRuning) {
         StopRoutine(scoreUp);
         ShowScore(scoreInt);

@@ -7,6 +7,7 @@
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
+#include "platform/CalendarDate.h"
 #include "platform/Log.h"
 #include "platform/ParseNumber.h"
 #include "platform/Prefs.h"
@@ -16,6 +17,7 @@
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_ListViewAds.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -38,7 +40,8 @@ int64_t ParseTotal(const std::string& s) {
 
 void Quelm_LostScript::GameOver(bool isGray) {
     using S = Quelm_MainState::State;
-    Quelm_Settings::SetContinue(0);
+    // A daily puzzle never was the game to continue: an ordinary one saved before it stays.
+    if (!DailyPuzzle::Active()) Quelm_Settings::SetContinue(0);
     // An empty row would be a caption over nothing: it shows only with icons to offer.
     if (listViewAdsPannel)
         listViewAdsPannel->SetActive(Quelm_FBController::display_list_view_ads_value &&
@@ -52,6 +55,8 @@ void Quelm_LostScript::GameOver(bool isGray) {
     Quelm_MainState::state = isAuto ? S::GameOver : S::Waiting;
     Quelm_MainCanvasUI::Main()->timeCtr->LogDurationPlay();
     score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
+    DailyPuzzle::OnGameOver(score);
+    ShowDailyLine();
     int32_t c = std::max(0, Prefs::GetInt(POST_SCORE_NUMBER_KEY, 0));
     int64_t t = Quelm_Settings::AddSaturated64(ParseTotal(Prefs::GetString(SCORE_TOTAL_KEY, "0")), std::max(0, score));
     Quelm_FBController::LogEvent(Quelm_FBController::EventPostScore, Quelm_FBController::ParameterScore, score);
@@ -61,6 +66,21 @@ void Quelm_LostScript::GameOver(bool isGray) {
     Prefs::SetString(SCORE_TOTAL_KEY, std::to_string(t));
     SetBestScore();
     StartRoutine(WaitSwitch(isGray));
+}
+
+void Quelm_LostScript::ShowDailyLine() {
+    const bool daily = DailyPuzzle::Active();
+    if (bestPill) bestPill->SetActive(!daily);
+    if (!dailyText) return;
+    dailyText->gameObject->SetActive(daily);
+    const std::optional<DailyPuzzle::Result>& r = DailyPuzzle::lastResult();
+    if (!daily || !r) return;
+    std::string line = "Daily " + CalendarDate::Format(r->day) + "  " + DailyPuzzle::StarText(r->score);
+    if (!r->scored) {
+        std::optional<int32_t> counted = DailyPuzzle::ScoreOf(r->day);
+        line += counted ? "\nPractice: your try counted " + std::to_string(*counted) : std::string("\nPractice");
+    }
+    dailyText->text = line;
 }
 
 void Quelm_LostScript::SetBestScore() {

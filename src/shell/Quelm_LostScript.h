@@ -24,6 +24,8 @@ public:
     Quelm_CupShaker* cupShaker = nullptr;  // scene: the trophy
     GameObject* listViewAdsPannel = nullptr;  // scene: the cross-promotion row, shown by a remote switch
     Quelm_ListViewAds* listAds = nullptr;     // scene: the row's icons (may be null)
+    GameObject* bestPill = nullptr;  // scene, optional: the best score's pill, hidden after a daily puzzle
+    Text* dailyText = nullptr;       // scene, optional: after a daily puzzle, its date, stars and whether it counted
 
     void GameOver(bool isGray);
     void TryAgainButton();  // only in GameOver
@@ -34,6 +36,7 @@ public:
     void SetActive(bool active);
     void SetScore(int32_t value);
     void SetBestScore();
+    void ShowDailyLine();  // the daily line instead of the best score after a daily puzzle, else the best
     void AnimScore();
     Routine WaitSwitch(bool isGray);
     Routine ScoreUpAnim();

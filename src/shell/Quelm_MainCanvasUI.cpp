@@ -14,6 +14,7 @@
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainObjControl.h"
@@ -40,8 +41,10 @@ void Quelm_MainCanvasUI::Update() {
 }
 
 void Quelm_MainCanvasUI::CheckPreloadTutorial() {
-    Quelm_MainState::typePlay =
-        Quelm_Settings::GetTimePlay() <= 0 ? Quelm_MainState::TypePlay::Tutorial : Quelm_MainState::TypePlay::Normal;
+    // A daily puzzle asked for at start (--daily) is played at once, first run or not.
+    Quelm_MainState::typePlay = Quelm_Settings::GetTimePlay() <= 0 && !DailyPuzzle::Requested()
+                                    ? Quelm_MainState::TypePlay::Tutorial
+                                    : Quelm_MainState::TypePlay::Normal;
 }
 
 void Quelm_MainCanvasUI::Preload() {
@@ -83,6 +86,7 @@ void Quelm_MainCanvasUI::Reset(bool isIngame) {
     popupRate->Preload();
     timeCtr->isPaused = false;
     timeCtr->durationPlay = Time::time();
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Normal) DailyPuzzle::BeginGame();
     EffectGrid();
     Load();
     // The first game's ads were requested at start-up already.
@@ -96,7 +100,7 @@ void Quelm_MainCanvasUI::Reset(bool isIngame) {
 void Quelm_MainCanvasUI::EffectGrid() {
     Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
     if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Normal) {
-        if (Quelm_Settings::GetContinue() != 0) {
+        if (Quelm_Settings::GetContinue() != 0 && !DailyPuzzle::Active()) {
             reg->grid->LoadDataSave();
         } else {
             reg->screenCtr->StartAnim();

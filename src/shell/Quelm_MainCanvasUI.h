@@ -15,6 +15,7 @@ class Quelm_FaderHandler;
 class Quelm_TimeCtr;
 class Quelm_SettingsScript;
 class StatsPanel;
+class DailyPanel;
 
 class Quelm_MainCanvasUI : public Component {
 public:
@@ -27,6 +28,7 @@ public:
     Quelm_TimeCtr* timeCtr = nullptr;
     Quelm_SettingsScript* settingsScript = nullptr;  // over the home and pause panels
     StatsPanel* statsPanel = nullptr;  // over the home, pause and game-over panels
+    DailyPanel* dailyPanel = nullptr;  // over the home panel
     GameObject* blur = nullptr;  // full-screen dimming object
 
 private:

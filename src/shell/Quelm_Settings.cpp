@@ -40,6 +40,7 @@ std::vector<Prefs::Rule> Quelm_Settings::StoredRules() {
         count(STATS_LINES_KEY),
         count(STATS_SQUARES_KEY),
         count(STATS_LARGEST_KEY),
+        {DAILY_KEY_PREFIX, K::Int, 0, kMax, true},
     };
 }
 

@@ -48,6 +48,8 @@ public:
     static constexpr const char* STATS_LINES_KEY = "stats_lines";            // full rows and columns
     static constexpr const char* STATS_SQUARES_KEY = "stats_squares";        // full 3 x 3 squares
     static constexpr const char* STATS_LARGEST_KEY = "stats_largest_clear";  // lines and squares of one move
+    // + YYYYMMDD: the score of that date's daily puzzle (its first try), an int from 0 (DailyPuzzle).
+    static constexpr const char* DAILY_KEY_PREFIX = "daily_";
 
     // Written on read.
     static int GetBest();

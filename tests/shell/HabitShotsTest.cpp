@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
+#include "platform/CalendarDate.h"
 #include "platform/Prefs.h"
+#include "shell/DailyPuzzle.h"
 #include "shell/Quelm_Settings.h"
 #include "support/Shots.h"
 
@@ -41,6 +43,43 @@ TEST(HabitShots, StatisticsFromHomePauseAndGameOver) {
             game.StepUntil([] { return State() == St::GameOver; }, 15);
             game.StepSeconds(1.f);
             Shot(game, "stats-gameover-" + tag);
+        }
+    }
+}
+
+TEST(HabitShots, DailyPanelGameAndGameOver) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    const int64_t today = *CalendarDate::Parse("2027-01-20");
+    for (bool larger : {false, true}) {
+        for (auto size : kShotSizes) {
+            TestGame::Options o;
+            o.today = today;
+            TestGame game(o);
+            Quelm_Settings::SetLargerText(larger);
+            const std::pair<int, int> played[] = {{3, 120}, {4, 412}, {5, 905}, {17, 388}, {18, 160}, {19, 1210}};
+            for (auto [d, score] : played) Prefs::SetInt(DailyPuzzle::KeyOf(today - 20 + d), score);
+            game.Restart();
+            game.backend().Resize(size.first, size.second);
+            const std::string tag = (larger ? "larger-" : "") + SizeName(size);
+            game.StepSeconds(0.5f);
+            Tap(game, "PauseButton");
+            game.StepSeconds(1.f);
+            Tap(game, "ToHome");
+            game.StepSeconds(1.f);
+            Shot(game, "daily-home-" + tag);
+            Tap(game, "Daily");
+            game.StepSeconds(1.f);
+            Shot(game, "daily-panel-" + tag);
+            Tap(game, "PlayDaily");
+            game.StepSeconds(2.f);
+            Shot(game, "daily-game-" + tag);
+            game.PlayToGameOver();
+            game.StepUntil([] { return State() == St::GameOver; }, 15);
+            game.StepSeconds(1.f);
+            Shot(game, "daily-gameover-" + tag);
+            Tap(game, "Share");
+            game.Step(2);
+            Shot(game, "daily-shared-" + tag);
         }
     }
 }

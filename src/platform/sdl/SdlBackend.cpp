@@ -146,6 +146,15 @@ bool SdlBackend::OpenUrl(const std::string& url) {
     return OpenUrlWithXdgOpen(url);
 }
 
+bool SdlBackend::ShareText(const std::string& text) {
+    if (config_.offscreen || !window_) return true;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warn(std::string("the text could not be put on the clipboard (") + SDL_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
 SdlBackend::~SdlBackend() {
     if (BoundBackend() == this) BindBackend(nullptr);  // before the device it handed out goes
     audio_.reset();

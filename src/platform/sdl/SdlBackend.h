@@ -49,6 +49,7 @@ public:
     ImageDecoder::Fn imageDecoder() const override;  // PNG through libpng, JPEG through libjpeg-turbo
     AudioDevice* audioDevice() override;      // null when audio is off or the device did not open
     bool OpenUrl(const std::string& url) override;  // xdg-open in window mode; recorded only offscreen
+    bool ShareText(const std::string& text) override;  // the clipboard in window mode; recorded only offscreen
     // Sleeps on the event queue until an event comes or seconds have passed (at most half a second);
     // the next frame then starts at once and reports the time slept. Offscreen: returns.
     void WaitForChange(double seconds) override;

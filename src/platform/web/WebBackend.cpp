@@ -30,6 +30,7 @@ void nubra_gl_draw(int w, int h, float r, float g, float b, const void* verts, i
                    int nbatches);
 int nubra_text_line(int id, const char* text, int px, int bold, int* out);
 int nubra_open_url(const char* url);
+int nubra_share_text(const char* text);
 void nubra_keep_awake(int on);
 void nubra_history_arm();
 int nubra_history_backs();
@@ -142,6 +143,8 @@ bool WebBackend::OpenUrl(const std::string& url) {
     }
     return nubra_open_url(url.c_str()) != 0;
 }
+
+bool WebBackend::ShareText(const std::string& text) { return nubra_share_text(text.c_str()) != 0; }
 
 Backend::RealClock WebBackend::realClock() const { return &NowSeconds; }
 AudioDevice* WebBackend::audioDevice() { return audio_.get(); }

@@ -34,6 +34,7 @@ public:
     AudioDevice* audioDevice() override;
     void SyncStorage() override;  // the data folder into the browser's storage (WebStorage)
     bool OpenUrl(const std::string& url) override;  // window.open; the game's own files next to the page
+    bool ShareText(const std::string& text) override;  // the share sheet, else the clipboard
     ImageDecoder::AsyncFn imageDecoderAsync() const override;  // the browser's decoders (WebImageDecoder.cpp)
 
     // Calls frame (the host's RunFrame) once per animation frame until it returns false. Also calls it at

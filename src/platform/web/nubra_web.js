@@ -578,6 +578,23 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // A short text to pass on: the share sheet where the browser has one (phones), else the clipboard.
+  // Both answer later; a refusal (the player closed the sheet) is no error of the game's.
+  nubra_share_text: function(textPtr) {
+    var text = UTF8ToString(textPtr);
+    try {
+      if (navigator.share) {
+        navigator.share({text: text}).catch(function() {});
+        return 1;
+      }
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(function() {});
+        return 1;
+      }
+    } catch (e) {}
+    return 0;
+  },
+
   nubra_keep_awake__deps: ['$NW'],
   nubra_keep_awake: function(on) {
     NW.wakeWanted = !!on;
