@@ -45,6 +45,25 @@ fi
 echo "ok   node's auto-play prints the native lines ($(echo "$web" | tail -1))"
 awk -v n=$((t1 - t0)) -v w=$((t2 - t1)) 'BEGIN { printf "bench: auto-play 3 games seed 1: native %.2f s, node %.2f s (%.1fx native)\n", n/1e9, w/1e9, w/n }'
 
+echo "== the daily puzzle under node against native"
+# The same date deals the same game on both builds whatever the seed; the next date another one.
+daily=()
+for date in 2027-01-02 2027-01-03; do
+  native=$(./build/nubra --headless --autoplay --games 1 --daily "$date" --seed 1)
+  web=$(node --no-experimental-fetch build-web/nubra.js --headless --autoplay --games 1 --daily "$date" --seed 2 2>/dev/null)
+  if [ "$native" != "$web" ]; then
+    echo "FAIL node's daily puzzle of $date differs from native"
+    diff <(echo "$native") <(echo "$web") || true
+    exit 1
+  fi
+  daily+=("$native")
+done
+if [ "${daily[0]}" == "${daily[1]}" ]; then
+  echo "FAIL two dates played the same daily puzzle"
+  exit 1
+fi
+echo "ok   node's daily puzzle prints the native lines ($(echo "${daily[0]}" | head -1))"
+
 echo "== the page in Chromium"
 cd tests/web
 if [ ! -d node_modules ]; then
