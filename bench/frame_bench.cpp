@@ -20,8 +20,8 @@
 #include "platform/Time.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/AutoPlay.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 constexpr int kW = 540, kH = 960;

@@ -41,7 +41,7 @@ add_library(nubra_engine STATIC ${WEB_ENGINE_SRC})
 target_include_directories(nubra_engine PUBLIC src)
 
 file(GLOB_RECURSE WEB_GAME_SRC CONFIGURE_DEPENDS
-  src/core/*.cpp src/shell/*.cpp src/presentation/*.cpp src/services/*.cpp src/content/*.cpp)
+  src/core/*.cpp src/shell/*.cpp src/state/*.cpp src/presentation/*.cpp src/services/*.cpp src/content/*.cpp)
 add_library(nubra_game STATIC ${WEB_GAME_SRC})
 target_link_libraries(nubra_game PUBLIC nubra_engine)
 

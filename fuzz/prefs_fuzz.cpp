@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Prefs.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool rules = [] {

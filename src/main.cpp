@@ -49,7 +49,7 @@
 #include "shell/PlayStats.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
@@ -57,7 +57,7 @@
 #include "platform/web/WebStorage.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 #else
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/JpegCodec.h"

@@ -18,9 +18,9 @@
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 double CpuSeconds() {

@@ -12,8 +12,10 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "presentation/BgQuadMesh.h"
 #include "presentation/Boom.h"
 #include "presentation/BoomControl.h"
+#include "presentation/DataSource.h"
 #include "presentation/DrawLine.h"
 #include "presentation/Exit.h"
 #include "presentation/FPSDisplay.h"
@@ -30,9 +32,7 @@
 #include "presentation/SelectLevelScript.h"
 #include "presentation/UILightRepeat.h"
 #include "presentation/UIShaker.h"
-#include "presentation/BgQuadMesh.h"
-#include "presentation/DataSource.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 // ---- Helpers

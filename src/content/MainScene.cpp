@@ -11,8 +11,9 @@
 #include "content/ServiceObjects.h"
 #include "content/Sounds.h"
 #include "core/Quelm_BrickCubeUnit.h"
-#include "core/Quelm_GroundView.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_GroundView.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
@@ -22,9 +23,9 @@
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "presentation/Quelm_ColorControl.h"
 #include "presentation/FitToView.h"
 #include "presentation/Motion.h"
+#include "presentation/Quelm_ColorControl.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
 #include "services/Quelm_FBController.h"
@@ -33,7 +34,6 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_ScoreCtr.h"
 #include "shell/Quelm_Tutorial.h"
 
@@ -349,6 +349,8 @@ void BuildMainScene(Scene& s) {
     inGame->starNewBest = star->gameObject;
     screen->listHudTrans = {scoreTxt->transform(), bestTxt->transform(), star->transform()};
     screen->columns = screens.columns;
+    screens.root->scoreCtr = pops;
+    screens.root->tutorial = tutorial;
     BuildServiceObjects(s);
 
     // Registries last: they reach every object above when they wake.
@@ -360,10 +362,8 @@ void BuildMainScene(Scene& s) {
     reg->grid = grid;
     reg->planeViewCrt = drag;
     reg->groundView = ground;
-    reg->scoreCtr = pops;
     reg->helpCtr = help;
     reg->screenCtr = screen;
-    reg->tutorial = tutorial;
     AddFrameTimeOverlay(s);
 }
 

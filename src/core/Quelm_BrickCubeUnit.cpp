@@ -1,10 +1,10 @@
 #include "core/Quelm_BrickCubeUnit.h"
 
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_PattemCreater.h"
 #include "platform/Graphics.h"
 #include "platform/Time.h"
 #include "presentation/Motion.h"
-#include "shell/Quelm_MainObjControl.h"
 
 void Quelm_BrickCubeUnit::SetSprite(const Quelm_ColorData& colour) {
     myData = colour;

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_PattemCreater.h"
-#include "shell/Quelm_MainObjControl.h"
 
 Vector2 Quelm_Grid::PlacePosition(int32_t r, int32_t c) const {
     return {(float)c + lineBorder * (float)(c / numberInSquare), (float)r + lineBorder * (float)(r / numberInSquare)};

@@ -1,15 +1,11 @@
 // Clearing: every full column, row and 3 x 3 square is judged on the board as it stood right after the
 // placement, emptied at once, and vanishes in a ripple that starts at the placed piece.
+#include "core/PlayEvents.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_GameConst.h"
 #include "core/Quelm_Grid.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "shell/PlayStats.h"
-#include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_ScoreCtr.h"
 
 namespace {
 Vector2 WorldOf(const Quelm_BrickCubeUnit* cell) { return cell->transform()->position().xy(); }
@@ -45,14 +41,14 @@ void Quelm_Grid::CheckGrid(const Piece& placed, bool& isCollect) {
     }
 
     const int32_t lines = full.Count();
-    PlayStats::RecordClear((int32_t)(full.cols.size() + full.rows.size()), (int32_t)full.squares.size());
+    PlayEvents::Current().Cleared((int32_t)(full.cols.size() + full.rows.size()), (int32_t)full.squares.size());
     int32_t score = Quelm_GameConst::GetScore(lines);
     if (score > 0) {
         isCollect = true;
         ClearListFill();
-        Quelm_MainObjControl::Instant()->scoreCtr->ShowText(CenterOfList(points), score, lines);
+        PlayEvents::Current().LinesCleared(CenterOfList(points), score, lines);
     }
-    Quelm_MainCanvasUI::Main()->inGameScript->UpScoreTxt(score + (int32_t)placed.size());
+    PlayEvents::Current().ScoreAdded(score + (int32_t)placed.size());
 }
 
 Quelm_BrickCubeUnit* Quelm_Grid::GetOneInCol(int32_t index, const Piece& placed) const {

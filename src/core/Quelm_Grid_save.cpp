@@ -2,8 +2,10 @@
 // the background, and the next start in normal play restores it. Reading never trusts the text: what
 // parses is restored, the rest is dropped with one log line.
 #include "core/DailyDeals.h"
+#include "core/PlayEvents.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
@@ -11,11 +13,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "presentation/Quelm_ColorControl.h"
-#include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 void Quelm_Grid::OnApplicationPause(bool paused) {
     // Every state from which the running game can still be continued: home and the cross-promotion
@@ -39,7 +38,7 @@ SavedGame Quelm_Grid::SaveRecord() const {
             const Quelm_BrickCubeUnit* cell = Cell(r, c);
             game.cells.push_back(cell ? cell->myData.ID + 1 : 0);
         }
-    game.score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
+    game.score = PlayEvents::Current().Score();
     const auto& slots = Quelm_MainObjControl::Instant()->nextViewerCtr->listView;
     for (size_t k = 0; k < game.tray.size() && k < slots.size(); ++k)
         if (slots[k]->state != Quelm_NextViewer::State::Null) game.tray[k] = Quelm_PattemTableObj::TypeName(slots[k]->myType);
@@ -94,7 +93,7 @@ void Quelm_Grid::LoadDataSave() {
             }
         }
     }
-    Quelm_MainCanvasUI::Main()->inGameScript->SetScoreContinue(read.game.score);
+    PlayEvents::Current().ScoreRestored(read.game.score);
 
     for (size_t k = 0; k < read.game.tray.size() && k < slots.size(); ++k) {
         const std::string& name = read.game.tray[k];

@@ -2,9 +2,9 @@
 
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "platform/Graphics.h"
 #include "presentation/Quelm_ColorControl.h"
-#include "shell/Quelm_MainObjControl.h"
 
 void Quelm_GroundView::Start() {
     listBlockRender.clear();

@@ -1,20 +1,20 @@
 #include "core/Quelm_NextViewer.h"
 
+#include "core/PlayEvents.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_GameConst.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_PattemCreater.h"
 #include "core/Quelm_PlaneView.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "presentation/Motion.h"
 #include "platform/UI.h"
-#include "shell/MainAudio.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Tutorial.h"
+#include "presentation/GameSounds.h"
+#include "presentation/Motion.h"
+#include "state/Quelm_MainState.h"
 
 void Quelm_NextViewer::Awake() { normalPos = transform()->position().xy(); }
 
@@ -106,10 +106,9 @@ bool Quelm_NextViewer::PickUp() {
     if (listBlock[0]->transform()->position().y <= Quelm_PattemCreater::ParkY * 0.5f) ShowAllBlock();
     Vector3 at = transform()->position();
     plane->SetPattem(listBlock, at.x, at.y, listBlock[0]->myData, index, scale);
-    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SellectPattem);
+    GameSounds::Play(GameSounds::TypeAudio::SellectPattem);
     HideAllBlock();
-    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial)
-        Quelm_MainObjControl::Instant()->tutorial->StopFinger();
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) PlayEvents::Current().TutorialPieceTaken();
     return true;
 }
 

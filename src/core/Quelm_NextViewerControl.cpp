@@ -1,18 +1,16 @@
 #include "core/Quelm_NextViewerControl.h"
 
 #include "core/DailyDeals.h"
+#include "core/PlayEvents.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PattemCreater.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 void Quelm_NextViewerControl::Preload() {
     listUnit0.clear();
@@ -27,7 +25,7 @@ void Quelm_NextViewerControl::GetNewPattems() {
     bool gaveUp = false;
     for (;;) {
         ++attempts;
-        int32_t score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
+        int32_t score = PlayEvents::Current().Score();
         SetAllBlockFromList(listUnit0);
         SetAllBlockFromList(listUnit1);
         SetAllBlockFromList(listUnit2);
@@ -86,7 +84,7 @@ bool Quelm_NextViewerControl::IsGameOver() const {
 
 void Quelm_NextViewerControl::CheckGameOver() {
     if (!IsGameOver()) return;
-    Quelm_MainCanvasUI::Main()->lostScript->GameOver(true);
+    PlayEvents::Current().GameOver();
     GreyWhenGameOver();
 }
 

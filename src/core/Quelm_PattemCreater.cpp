@@ -1,9 +1,9 @@
 #include "core/Quelm_PattemCreater.h"
 
 #include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_MainObjControl.h"
 #include "platform/Assert.h"
 #include "presentation/Quelm_ColorControl.h"
-#include "shell/Quelm_MainObjControl.h"
 
 void Quelm_PattemCreater::Awake() {
     listPattemsInfor = pattemDataSave->listPattemsInfor;

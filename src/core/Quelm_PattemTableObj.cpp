@@ -1,10 +1,10 @@
 #include "core/Quelm_PattemTableObj.h"
 
 #include "core/DailyDeals.h"
+#include "core/PlayEvents.h"
+#include "core/PlayTuning.h"
 #include "platform/Random.h"
-#include "services/Quelm_FBController.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 const char* Quelm_PattemTableObj::TypeName(Types t) {
     static const char* const names[TypeCount] = {
@@ -25,21 +25,21 @@ Types Quelm_PattemTableObj::GetFixedRandomType(int32_t score) {
 }
 
 bool Quelm_PattemTableObj::CheckException() {
-    using F = Quelm_FBController;
+    const PlayTuning::Exception ex = PlayTuning::Current().PieceException();
     count += 1;
     // The rule counts the player's own games, which would split the players of a daily puzzle; its
     // built-in switch is off anyway.
     if (DailyDeals::Active()) return false;
-    if (!F::is_get_pattern_exception_value) return false;
-    int64_t n = F::number_to_create_pattern_exception_value;
-    int64_t m = F::number_pattern_exception_value;
+    if (!ex.on) return false;
+    int64_t n = ex.after;
+    int64_t m = ex.run;
     if (count < n + 1) return false;
     if (count >= n + m + 1) {
         count = 1;
         return false;
     }
-    int32_t p = (int32_t)F::number_play_exception_value;
-    int32_t game = Quelm_MainCanvasUI::timePlay;
+    int32_t p = ex.everyGames;
+    int32_t game = PlayEvents::Current().GamesStarted();
     // A zero interval leaves the game number itself as the remainder.
     int32_t rem = p == 0 ? game : game % p;
     return Quelm_Settings::GetTimePlay() >= 2 && rem == 0;

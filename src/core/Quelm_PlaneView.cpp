@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/PlayEvents.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_GameConst.h"
-#include "core/Quelm_GroundView.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_GroundView.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
@@ -17,12 +19,9 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "presentation/GameSounds.h"
 #include "presentation/Motion.h"
-#include "shell/MainAudio.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Tutorial.h"
+#include "state/Quelm_MainState.h"
 
 namespace {
 bool InTutorial() { return Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial; }
@@ -210,7 +209,7 @@ void Quelm_PlaneView::CheckPlace() {
     } else if (hold_ == Hold::Pointer) {
         PlacePattemGround();
     }
-    if (GameObject* blur = Quelm_MainCanvasUI::Main()->blur; blur && blur->activeSelf()) blur->SetActive(false);
+    PlayEvents::Current().PieceReleased();
 }
 
 bool Quelm_PlaneView::IsInvalidGrid() {
@@ -275,7 +274,7 @@ void Quelm_PlaneView::CheckSelectedBlock() {
             if (id == dragId_) source->ShowAllBlock();
         });
         if (InTutorial()) {
-            Quelm_MainObjControl::Instant()->tutorial->StartFinger();
+            PlayEvents::Current().TutorialPieceBack();
             grid->TurnOffAllFillLine();
         }
         return;
@@ -306,12 +305,12 @@ void Quelm_PlaneView::CheckSelectedBlock() {
     source->SetAllBlock();
     source->state = Quelm_NextViewer::State::Null;
     if (InTutorial()) {
-        Quelm_MainObjControl::Instant()->tutorial->Next();
+        PlayEvents::Current().TutorialPiecePlaced();
     } else {
         nextViewerCtr->UpdatePattems();
         nextViewerCtr->CheckImpossiblePattem();
     }
-    MainAudio::Main()->PlaySound(isCollect ? MainAudio::TypeAudio::SoundCollect : MainAudio::TypeAudio::SoundStop);
+    GameSounds::Play(isCollect ? GameSounds::TypeAudio::SoundCollect : GameSounds::TypeAudio::SoundStop);
 }
 
 void Quelm_PlaneView::SetAllBlock() {
@@ -339,7 +338,7 @@ void Quelm_PlaneView::PutBack() {
     pendingPlace_.reset();
     shakeLeft_ = 0;
     nextViewerCtr->CheckHelp();
-    if (InTutorial()) Quelm_MainObjControl::Instant()->tutorial->StartFinger();
+    if (InTutorial()) PlayEvents::Current().TutorialPieceBack();
 }
 
 void Quelm_PlaneView::LiftForTap() {

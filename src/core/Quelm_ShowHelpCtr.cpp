@@ -2,7 +2,7 @@
 
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
-#include "shell/Quelm_MainObjControl.h"
+#include "core/Quelm_MainObjControl.h"
 
 void Quelm_ShowHelpCtr::ShowHelp(const std::vector<Quelm_BrickCubeUnit*>& piece, float x, float y) {
     const Quelm_Grid* grid = Quelm_MainObjControl::Instant()->grid;

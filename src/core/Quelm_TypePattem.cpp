@@ -1,8 +1,8 @@
 #include "core/Quelm_TypePattem.h"
 
 #include "core/DailyDeals.h"
+#include "core/PlayTuning.h"
 #include "platform/Random.h"
-#include "services/Quelm_FBController.h"
 
 namespace {
 using T = Types;
@@ -26,10 +26,9 @@ const std::vector<Quelm_TypePattem::Entry>& Quelm_TypePattem::Hard() { static au
 
 Types Quelm_TypePattem::GetFixedRandomType(int32_t score) {
     // A score equal to a threshold stays in the lower band.
-    using F = Quelm_FBController;
-    const bool daily = DailyDeals::Active();
-    if (score > (daily ? F::score_level_2_builtin : F::score_level_2_value)) return RandomWeight(Hard());
-    if (score > (daily ? F::score_level_1_builtin : F::score_level_1_value)) return RandomWeight(Medium());
+    const PlayTuning::Levels levels = PlayTuning::ForPlay(DailyDeals::Active()).LevelScores();
+    if (score > levels.hard) return RandomWeight(Hard());
+    if (score > levels.medium) return RandomWeight(Medium());
     return RandomWeight(Easy());
 }
 

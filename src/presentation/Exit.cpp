@@ -1,6 +1,6 @@
 #include "presentation/Exit.h"
 
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 void Exit::StartWait(bool isHome) {
     gameObject->SetActive(true);

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/Time.h"
-#include "presentation/OnClickCanvasButton.h"
 #include "platform/UI.h"
+#include "presentation/OnClickCanvasButton.h"
 #include "shell/MainAudio.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 void StarLevelControl::SetActive(bool isActive) {
     if (starObj) starObj->SetActive(isActive);

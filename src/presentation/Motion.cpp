@@ -1,5 +1,5 @@
 #include "presentation/Motion.h"
 
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 bool Motion::Reduced() { return Quelm_Settings::GetReducedMotion(); }

@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "presentation/ItemUnit.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 void AddSelectItem::CreateTable() {
     const int32_t n = row > 0 && col > 0 ? row * col : 0;

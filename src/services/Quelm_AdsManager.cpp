@@ -15,7 +15,7 @@
 #include "services/Quelm_GoogleAdsModel.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "services/Quelm_UnityAdsController.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 using FB = Quelm_FBController;

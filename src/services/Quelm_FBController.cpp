@@ -16,7 +16,7 @@
 #include "platform/Tween.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 using FB = Quelm_FBController;
 using DS = RemoteConfig::DependencyStatus;
@@ -529,4 +529,41 @@ int Quelm_FBController::PrintConfig(std::string& out) {
         out += key + " = " + value + "  (" + source + ")\n";
     }
     return code;
+}
+
+namespace {
+// The stored 64-bit remote values are used as 32-bit integers where the rules count in 32 bits.
+// Fixed picks the `_builtin` constants instead of the `_value`s.
+template <bool Fixed>
+struct RemoteTuning final : PlayTuning {
+    std::array<int32_t, 7> LineScores() const override {
+#define NUBRA_LINE(n) (int32_t)(Fixed ? F::score_line_##n##_builtin : F::score_line_##n##_value)
+        return {NUBRA_LINE(1), NUBRA_LINE(2), NUBRA_LINE(3), NUBRA_LINE(4), NUBRA_LINE(5), NUBRA_LINE(6), NUBRA_LINE(7)};
+#undef NUBRA_LINE
+    }
+    Levels LevelScores() const override {
+        if (Fixed) return {F::score_level_1_builtin, F::score_level_2_builtin};
+        return {F::score_level_1_value, F::score_level_2_value};
+    }
+    Exception PieceException() const override {
+        if (Fixed)
+            return {F::is_get_pattern_exception_builtin, F::number_to_create_pattern_exception_builtin,
+                    F::number_pattern_exception_builtin, (int32_t)F::number_play_exception_builtin};
+        return {F::is_get_pattern_exception_value, F::number_to_create_pattern_exception_value,
+                F::number_pattern_exception_value, (int32_t)F::number_play_exception_value};
+    }
+
+private:
+    using F = Quelm_FBController;
+};
+}  // namespace
+
+const PlayTuning& Quelm_FBController::Tuning() {
+    static const RemoteTuning<false> tuning;
+    return tuning;
+}
+
+const PlayTuning& Quelm_FBController::BuiltInTuning() {
+    static const RemoteTuning<true> tuning;
+    return tuning;
 }

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/PlayTuning.h"
 #include "platform/Analytics.h"
 #include "platform/Object.h"
 #include "platform/RemoteConfig.h"
@@ -183,6 +184,11 @@ public:
     // `nubra --print-config`: fetches once (waiting at most the fetch bound), appends to out every key
     // with its value and where it came from. Returns the exit code: 0, or 1 when the fetch failed.
     static int PrintConfig(std::string& out);
+
+    // The play rules' numbers, from the `_value`s above and from the built-ins; installed before main.
+    static const PlayTuning& Tuning();
+    static const PlayTuning& BuiltInTuning();
+    static inline const bool tuningInstalled_ = PlayTuning::Install(&Tuning(), &BuiltInTuning());
 
 private:
     void Launch();

@@ -13,7 +13,7 @@
 #include "services/Quelm_SG.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/MainAudio.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 void Mute(bool mute) {

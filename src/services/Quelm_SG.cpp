@@ -11,8 +11,8 @@
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Quelm_Loading.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 Quelm_SG::~Quelm_SG() {
     if (sg == this) sg = nullptr;

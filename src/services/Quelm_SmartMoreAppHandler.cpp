@@ -14,7 +14,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Statics.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 class NotificationItem {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
@@ -10,9 +11,8 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_Tutorial.h"
+#include "state/Quelm_MainState.h"
 
 void AutoPlay::OnEnable() {
     if (enabledOnce) return;
@@ -53,7 +53,7 @@ Routine AutoPlay::StartAuto() {
         for (auto* cell : slot->listBlock) offsets.push_back((cell->transform()->position().xy() - slotPos) / slot->scale);
         slot->HideAllBlock();
         // As a touch does: the lesson's pointing hand goes away while a piece is held.
-        if (S::typePlay == S::TypePlay::Tutorial) Quelm_MainObjControl::Instant()->tutorial->StopFinger();
+        if (S::typePlay == S::TypePlay::Tutorial) Quelm_MainCanvasUI::Main()->tutorial->StopFinger();
         planeView->faceMousePos = slotPos + Vector2{0, planeView->distanceTouch};
 
         // In the tutorial only its one target place is accepted, so that is where the piece goes.

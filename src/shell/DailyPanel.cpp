@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "platform/CalendarDate.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -13,8 +14,7 @@
 #include "shell/MainAudio.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 namespace {
 // The first day of the month `back` months before the one holding `day`.

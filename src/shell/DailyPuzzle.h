@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/Statics.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 class DailyPuzzle {
 public:

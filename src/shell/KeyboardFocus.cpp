@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
@@ -12,8 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "services/Quelm_AdsManager.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 namespace {
 using Hold = Quelm_PlaneView::Hold;

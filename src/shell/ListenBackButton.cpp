@@ -1,19 +1,19 @@
 #include "shell/ListenBackButton.h"
 
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_SG.h"
+#include "shell/DailyPanel.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
 #include "shell/Quelm_SettingsScript.h"
 #include "shell/StatsPanel.h"
-#include "shell/DailyPanel.h"
+#include "state/Quelm_MainState.h"
 
 void ListenBackButton::Update() {
     if (!Input::GetBackKeyDown() || Time::time() - time <= 0.2f) return;

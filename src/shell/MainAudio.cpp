@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "platform/UI.h"
 #include "presentation/SwitchLook.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 const char* MainAudio::TypeName(TypeAudio t) {
     static const char* const names[TypeAudioCount] = {
@@ -18,10 +18,12 @@ const char* MainAudio::TypeName(TypeAudio t) {
 void MainAudio::Awake() {
     AddComponienAudioSources();
     main = this;
+    GameSounds::Register(this);
 }
 
 void MainAudio::OnDestroy() {
     if (main == this) main = nullptr;
+    GameSounds::Unregister(this);
 }
 
 void MainAudio::AddComponienAudioSources() {

@@ -7,6 +7,7 @@
 
 #include "platform/Object.h"
 #include "platform/Statics.h"
+#include "presentation/GameSounds.h"
 
 class Image;
 struct Sprite;
@@ -14,13 +15,10 @@ struct Sprite;
 struct AudioClip;
 class AudioSource;
 
-class MainAudio : public Component {
+// The player the components below the screens play through (GameSounds, registered while it lives);
+// TypeAudio and its count are GameSounds'.
+class MainAudio : public Component, public GameSounds {
 public:
-    enum class TypeAudio : int32_t {
-        SoundBG = 0, SoundScore, SoundClick, SoundLose, SoundStop, SoundCollect, SoundPutFall, SoundBoom,
-        SoundBop, SoundPopup, SoundFinishVideo, SellectPattem, StartGame, SoundGood
-    };
-    static constexpr int TypeAudioCount = 14;
     static const char* TypeName(TypeAudio t);
 
     struct InputAudio {
@@ -37,7 +35,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void PlaySound(TypeAudio type);
+    void PlaySound(TypeAudio type) override;
     void StopySound(TypeAudio type);
     void MuteSound(bool bol);
     // The panels' sound switch: show the stored "sound" on the button and apply it to the listener;

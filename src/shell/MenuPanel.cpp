@@ -1,6 +1,7 @@
 #include "shell/DailyPuzzle.h"
 #include "shell/MenuPanel.h"
 
+#include "core/Quelm_MainObjControl.h"
 #include "platform/Application.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_FaderHandler.h"
@@ -8,9 +9,8 @@
 #include "shell/Addresses.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/Quelm_TimeCtr.h"
+#include "state/Quelm_Settings.h"
 
 void MenuPanel::BeginFadeIn() {
     isFading = true;

@@ -3,8 +3,8 @@
 #include "platform/Tween.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
+#include "state/Quelm_MainState.h"
 
 void PauseGameListener::OnPointerClick(const PointerEventData&) {
     if (onClick || Quelm_MainState::state == Quelm_MainState::State::Pause) return;

@@ -9,8 +9,8 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "shell/DailyPuzzle.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 using S = Quelm_MainState;

@@ -2,7 +2,7 @@
 
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 using S = Quelm_MainState;
 

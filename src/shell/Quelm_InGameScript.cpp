@@ -8,10 +8,9 @@
 #include "platform/UI.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_PauseScript.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/Quelm_Tutorial.h"
+#include "state/Quelm_Settings.h"
 
 void Quelm_InGameScript::Awake() {
     if (blur) blur->SetActive(false);
@@ -118,7 +117,7 @@ void Quelm_InGameScript::FinishTut() {
 }
 
 void Quelm_InGameScript::SkipTut() {
-    Quelm_MainObjControl::Instant()->tutorial->SkipTut();
+    Quelm_MainCanvasUI::Main()->tutorial->SkipTut();
     Quelm_MainCanvasUI::Main()->pauseScript->Restart();
     FinishTut();
 }

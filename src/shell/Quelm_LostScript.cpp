@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
@@ -21,11 +22,10 @@
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PopupRate.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/Quelm_TimeCtr.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 int64_t ParseTotal(const std::string& s) {

@@ -1,34 +1,40 @@
 #include "shell/Quelm_MainCanvasUI.h"
 
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemTableObj.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "presentation/Quelm_ScreenCtr.h"
-#include "platform/Time.h"
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
 #include "shell/DailyPuzzle.h"
+#include "shell/PlayStats.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_PauseScript.h"
 #include "shell/Quelm_PopupRate.h"
-#include "shell/Quelm_Settings.h"
+#include "shell/Quelm_ScoreCtr.h"
 #include "shell/Quelm_TimeCtr.h"
 #include "shell/Quelm_Tutorial.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
-void Quelm_MainCanvasUI::Awake() { mainCanvas = this; }
+void Quelm_MainCanvasUI::Awake() {
+    mainCanvas = this;
+    PlayEvents::Register(this);
+}
 
 void Quelm_MainCanvasUI::OnDestroy() {
     if (mainCanvas == this) mainCanvas = nullptr;
+    PlayEvents::Unregister(this);
 }
 
 void Quelm_MainCanvasUI::Start() {
@@ -50,7 +56,9 @@ void Quelm_MainCanvasUI::CheckPreloadTutorial() {
 void Quelm_MainCanvasUI::Preload() {
     CheckPreloadTutorial();
     Quelm_MainObjControl::Instant()->Preload();
-    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) Quelm_MainObjControl::Instant()->tutorial->Show();
+    tutorial->Preload();
+    scoreCtr->Preload();
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) tutorial->Show();
     inGameScript->SetActive(false);
     lostScript->Preload();
     pauseScript->CheckSound();
@@ -147,3 +155,27 @@ void Quelm_MainCanvasUI::FadeOut() {
 }
 
 Routine Quelm_MainCanvasUI::ShowBannerDelay() { co_await WaitSeconds(3.f); }
+
+// ---- What the play components report
+
+void Quelm_MainCanvasUI::ScoreAdded(int32_t points) { inGameScript->UpScoreTxt(points); }
+
+void Quelm_MainCanvasUI::Cleared(int32_t lines, int32_t squares) { PlayStats::RecordClear(lines, squares); }
+
+void Quelm_MainCanvasUI::LinesCleared(Vector2 at, int32_t score, int32_t lines) { scoreCtr->ShowText(at, score, lines); }
+
+void Quelm_MainCanvasUI::ScoreRestored(int32_t score) { inGameScript->SetScoreContinue(score); }
+
+void Quelm_MainCanvasUI::GameOver() { lostScript->GameOver(true); }
+
+void Quelm_MainCanvasUI::PieceReleased() {
+    if (blur && blur->activeSelf()) blur->SetActive(false);
+}
+
+void Quelm_MainCanvasUI::TutorialPieceTaken() { tutorial->StopFinger(); }
+
+void Quelm_MainCanvasUI::TutorialPieceBack() { tutorial->StartFinger(); }
+
+void Quelm_MainCanvasUI::TutorialPiecePlaced() { tutorial->Next(); }
+
+int32_t Quelm_MainCanvasUI::Score() const { return inGameScript->scoreInt; }

@@ -3,6 +3,7 @@
 // each new game (Reset).
 #include <cstdint>
 
+#include "core/PlayEvents.h"
 #include "platform/Object.h"
 #include "platform/Statics.h"
 
@@ -14,10 +15,13 @@ class Quelm_HomeController;
 class Quelm_FaderHandler;
 class Quelm_TimeCtr;
 class Quelm_SettingsScript;
+class Quelm_ScoreCtr;
+class Quelm_Tutorial;
 class StatsPanel;
 class DailyPanel;
 
-class Quelm_MainCanvasUI : public Component {
+// It is also what the play components report to (PlayEvents), registered while it lives.
+class Quelm_MainCanvasUI : public Component, public PlayEvents {
 public:
     Quelm_InGameScript* inGameScript = nullptr;
     Quelm_LostScript* lostScript = nullptr;
@@ -30,6 +34,8 @@ public:
     StatsPanel* statsPanel = nullptr;  // over the home, pause and game-over panels
     DailyPanel* dailyPanel = nullptr;  // over the home panel
     GameObject* blur = nullptr;  // full-screen dimming object
+    Quelm_ScoreCtr* scoreCtr = nullptr;  // score pop-ups over the board
+    Quelm_Tutorial* tutorial = nullptr;
 
 private:
     // The statics' one home, with their process-start values; ResetStatics puts them all back.
@@ -65,6 +71,19 @@ public:
     void FadeOut();  // alpha to 0 over 0.2 s, then hides it
     Routine ShowBannerDelay();     // waits 3 s; nothing calls it
     void CheckToReloadBanner() {}  // nothing calls it
+
+    // ---- PlayEvents
+    void ScoreAdded(int32_t points) override;
+    void Cleared(int32_t lines, int32_t squares) override;
+    void LinesCleared(Vector2 at, int32_t score, int32_t lines) override;
+    void ScoreRestored(int32_t score) override;
+    void GameOver() override;
+    void PieceReleased() override;
+    void TutorialPieceTaken() override;
+    void TutorialPieceBack() override;
+    void TutorialPiecePlaced() override;
+    int32_t Score() const override;
+    int32_t GamesStarted() const override { return timePlay; }
 
     static bool firstLoadedForTests() { return firstLoaded; }
     static void ResetStatics() { statics_ = {}; }

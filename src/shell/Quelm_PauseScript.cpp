@@ -6,7 +6,7 @@
 #include "shell/MainAudio.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 using S = Quelm_MainState;
 

@@ -7,8 +7,8 @@
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
 #include "shell/Quelm_RateStar.h"
+#include "state/Quelm_MainState.h"
 
 void Quelm_PopupRate::ShowPopup() {
     Quelm_MainCanvasUI::Main()->lostScript->SetActive(false);

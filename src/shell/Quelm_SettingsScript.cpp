@@ -1,6 +1,7 @@
 #include "shell/Quelm_SettingsScript.h"
 
 #include "content/Art.h"
+#include "core/Quelm_MainObjControl.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "presentation/Quelm_FaderHandler.h"
@@ -10,9 +11,8 @@
 #include "shell/MainAudio.h"
 #include "shell/Quelm_HomeController.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_PauseScript.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 using Setting = Quelm_SettingsScript::Setting;
 

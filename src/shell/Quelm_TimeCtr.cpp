@@ -9,8 +9,8 @@
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_GoogleAdsManager.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 void Quelm_TimeCtr::LogDurationPlay() {
     if (isPaused) return;

@@ -2,6 +2,7 @@
 
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
@@ -12,8 +13,7 @@
 #include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 namespace {
 bool InTutorial() { return Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial; }

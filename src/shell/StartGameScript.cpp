@@ -7,7 +7,7 @@
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 void StartGameScript::Update() {
     if (Input::GetMouseButtonDown(0) && Quelm_MainState::state == Quelm_MainState::State::Home &&

@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
-#include "shell/ShellTestUtil.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewer.h"
-#include "presentation/Quelm_ColorControl.h"
-#include "support/Shots.h"
 #include "platform/Graphics.h"
+#include "presentation/Quelm_ColorControl.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_Settings.h"
+#include "shell/ShellTestUtil.h"
+#include "state/Quelm_Settings.h"
+#include "support/Shots.h"
 
 namespace {
 const std::pair<int, int> kShotSizes[] = {{540, 960}, {720, 960}};

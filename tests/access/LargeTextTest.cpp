@@ -20,28 +20,27 @@
 #include "content/LoadingScene.h"
 #include "content/MainScene.h"
 #include "core/Quelm_NextViewer.h"
-#include "platform/Prefs.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/Graphics.h"
-#include "platform/UI.h"
-#include "support/Shots.h"
-#include "platform/sdl/SdlTextRenderer.h"
-#include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_ScoreCtr.h"
-#include "shell/Quelm_PopupRate.h"
-#include "shell/Quelm_Settings.h"
-#include "shell/SaveWarning.h"
-#include "services/ServicesTestUtil.h"
-#include "support/DemoCatalogueServer.h"
 #include "platform/ImageDecoder.h"
+#include "platform/Prefs.h"
+#include "platform/UI.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/JpegCodec.h"
+#include "platform/sdl/SdlTextRenderer.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_ListViewAds.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
+#include "services/ServicesTestUtil.h"
+#include "shell/Quelm_InGameScript.h"
+#include "shell/Quelm_LostScript.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_PopupRate.h"
+#include "shell/Quelm_ScoreCtr.h"
+#include "shell/SaveWarning.h"
 #include "shell/ShellTestUtil.h"
+#include "state/Quelm_Settings.h"
+#include "support/DemoCatalogueServer.h"
+#include "support/Shots.h"
 
 namespace {
 // SDL's software renderer on a one-pixel surface: all the text renderer needs to open fonts and measure.
@@ -246,7 +245,7 @@ TEST(LargeText, PraiseOfABigClearFitsItsBanner) {
             game.backend().Resize(540, 960);
             game.Step(2);
             game.backend().keepDrawList = true;
-            Quelm_MainObjControl::Instant()->scoreCtr->ShowText({4, 4}, 100, lines);
+            Quelm_MainCanvasUI::Main()->scoreCtr->ShowText({4, 4}, 100, lines);
             GameObject* praise = nullptr;
             ASSERT_TRUE(game.StepUntil([&] { return (praise = game.scene().Find("Praise")) != nullptr; }, 2));
             game.StepSeconds(0.4f);

@@ -7,18 +7,18 @@
 #include <functional>
 #include <set>
 
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_SettingsScript.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/ShellTestUtil.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 KeyboardFocus* Focus() { return Quelm_MainCanvasUI::Main()->gameObject->GetComponent<KeyboardFocus>(); }

@@ -7,15 +7,15 @@
 
 #include "TestGame.h"
 #include "core/Quelm_BrickCubeUnit.h"
-#include "core/Quelm_GroundView.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_GroundView.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 using S = Quelm_MainState::State;

@@ -19,10 +19,10 @@
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_Settings.h"
+#include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_Tutorial.h"
 #include "shell/ShellTestUtil.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 float Dist(Vector3 a, Vector3 b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z); }
@@ -166,7 +166,7 @@ float WatchLessonHand(TestGame& game) {
     game.Restart();
     game.StepSeconds(0.3f);
     EXPECT_TRUE(InTutorial());
-    GameObject* hand = Quelm_MainObjControl::Instant()->tutorial->finger;
+    GameObject* hand = Quelm_MainCanvasUI::Main()->tutorial->finger;
     // Its stops: beside the piece, on it, on the glow. Any other place is part of a glide.
     std::vector<Vector2> places;
     for (int f = 0; f < 240; ++f) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content/Art.h"
+#include "core/Quelm_MainObjControl.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
@@ -15,10 +16,9 @@
 #include "services/Quelm_FBController.h"
 #include "services/Tamble_Notifications.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/Quelm_SettingsScript.h"
 #include "shell/ShellTestUtil.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 using Setting = Quelm_SettingsScript::Setting;

@@ -13,9 +13,9 @@
 #include "platform/Graphics.h"
 #include "shell/MainAudio.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_ScoreCtr.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 struct ClearCase {
@@ -63,7 +63,7 @@ TEST_P(Clearing, MoveClearsAndScores) {
         EXPECT_EQ(popup, nullptr);
     }
     game.StepSeconds(0.1f);
-    Quelm_ScoreCtr* pops = Quelm_MainObjControl::Instant()->scoreCtr;
+    Quelm_ScoreCtr* pops = Quelm_MainCanvasUI::Main()->scoreCtr;
     GameObject* praise = game.scene().Find("Praise");
     std::map<std::string, Sprite*> sprites{{"good", pops->good}, {"exellent", pops->exellent}, {"perfect", pops->perfect}};
     if (*tc.praise) {

@@ -3,16 +3,16 @@
 
 #include "TestGame.h"
 #include "core/Quelm_BrickCubeUnit.h"
-#include "core/Quelm_GroundView.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_GroundView.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PattemCreater.h"
 #include "core/Quelm_PlaneView.h"
-#include "presentation/Quelm_ColorControl.h"
 #include "platform/Graphics.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
+#include "presentation/Quelm_ColorControl.h"
+#include "state/Quelm_MainState.h"
 
 namespace {
 void Hold(TestGame& game, int k) {

@@ -6,9 +6,9 @@
 #include "TestGame.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "platform/Graphics.h"
 #include "presentation/Quelm_ColorControl.h"
-#include "shell/Quelm_MainObjControl.h"
 
 namespace {
 // Which grey level of colour 0 a sprite is, -1 for none: failures print levels, not addresses.

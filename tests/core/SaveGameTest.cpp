@@ -11,8 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 using SlotState = Quelm_NextViewer::State;
 

@@ -5,11 +5,11 @@
 #include "content/PattemCatalogue.h"
 #include "core/Quelm_PattemTableObj.h"
 #include "core/Quelm_TypePattem.h"
+#include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_Settings.h"
-#include "platform/Prefs.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 // The value a the draw will take for this total: drawn from a copy of the shared generator.

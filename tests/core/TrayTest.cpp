@@ -4,14 +4,14 @@
 #include "TestGame.h"
 #include "core/Quelm_BrickCubeUnit.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 
 using SlotState = Quelm_NextViewer::State;
 

@@ -6,8 +6,8 @@
 #include "platform/Prefs.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 using S = Quelm_MainState::State;
 

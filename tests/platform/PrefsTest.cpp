@@ -15,7 +15,7 @@
 
 #include "EngineTestUtil.h"
 #include "platform/Prefs.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace fs = std::filesystem;
 

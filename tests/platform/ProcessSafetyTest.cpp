@@ -18,10 +18,10 @@
 #include <thread>
 
 #include "EngineTestUtil.h"
-#include "support/ChildProcess.h"
 #include "platform/DataDirLock.h"
 #include "platform/Prefs.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -26,8 +26,8 @@
 #include "presentation/SelectLevelScript.h"
 #include "presentation/UILightRepeat.h"
 #include "presentation/UIShaker.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;

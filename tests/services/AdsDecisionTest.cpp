@@ -8,7 +8,7 @@
 #include "platform/Time.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
 
 namespace {

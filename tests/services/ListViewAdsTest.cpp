@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "ServicesTestUtil.h"
 #include "../shell/ShellTestUtil.h"
+#include "ServicesTestUtil.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -17,7 +17,7 @@
 #include "services/Quelm_ItemListView.h"
 #include "services/Quelm_ListViewAds.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
 
 namespace {

@@ -7,19 +7,19 @@
 #include <filesystem>
 
 #include "ServicesTestUtil.h"
-#include "support/DemoCatalogueServer.h"
-#include "support/LoopbackHttpServer.h"
 #include "platform/ImageDecoder.h"
 #include "platform/UI.h"
 #include "platform/sdl/JpegCodec.h"
-#include "support/Shots.h"
 #include "presentation/HorizontalScroll.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_ItemListView.h"
 #include "services/Quelm_ListViewAds.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
+#include "support/DemoCatalogueServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/Shots.h"
 
 namespace {
 using FB = Quelm_FBController;

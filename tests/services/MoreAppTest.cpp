@@ -7,13 +7,14 @@
 #include <iterator>
 
 #include "ServicesTestUtil.h"
-#include "support/LoopbackHttpServer.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ImageDownload.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/sdl/JpegCodec.h"
 #include "platform/sdl/PngCodec.h"
@@ -21,11 +22,10 @@
 #include "services/Quelm_SG.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "services/TestMoreApp.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "shell/Quelm_MainState.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_MainState.h"
+#include "state/Quelm_Settings.h"
 #include "support/AnalyticsLines.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 using FB = Quelm_FBController;

@@ -10,12 +10,6 @@
 
 #include "ServicesTestUtil.h"
 #include "content/Art.h"
-#include "platform/UI.h"
-#include "presentation/SwitchLook.h"
-#include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_PauseScript.h"
-#include "shell/ShellTestUtil.h"
-#include "support/ChildProcess.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Prefs.h"
@@ -23,11 +17,17 @@
 #include "platform/Services.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "platform/sdk/NotificationService.h"
-#include "support/Shots.h"
+#include "presentation/SwitchLook.h"
 #include "services/Quelm_FBController.h"
 #include "services/Tamble_Notifications.h"
-#include "shell/Quelm_Settings.h"
+#include "shell/Quelm_MainCanvasUI.h"
+#include "shell/Quelm_PauseScript.h"
+#include "shell/ShellTestUtil.h"
+#include "state/Quelm_Settings.h"
+#include "support/ChildProcess.h"
+#include "support/Shots.h"
 
 namespace {
 using FB = Quelm_FBController;

@@ -21,7 +21,7 @@
 #include "platform/sdk/RemoteConfigService.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 #include "support/LoopbackHttpServer.h"
 
 using namespace ServicesTest;

@@ -15,7 +15,7 @@
 #include "platform/Time.h"
 #include "shell/AutoPlay.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 AutoPlay* AddAutoPlay(TestGame& game, int timeScale) {

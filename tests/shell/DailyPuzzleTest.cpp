@@ -21,7 +21,7 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 #include "support/ChildProcess.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/SaveWarning.h"
+#include "state/Quelm_Settings.h"
 
 namespace fs = std::filesystem;
 

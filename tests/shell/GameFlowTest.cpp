@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
-#include "support/AnalyticsLines.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
@@ -19,9 +19,9 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
 #include "shell/Quelm_PauseScript.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
+#include "support/AnalyticsLines.h"
 
 namespace {
 using SlotState = Quelm_NextViewer::State;

@@ -6,7 +6,7 @@
 #include "platform/CalendarDate.h"
 #include "platform/Prefs.h"
 #include "shell/DailyPuzzle.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 #include "support/Shots.h"
 
 namespace {

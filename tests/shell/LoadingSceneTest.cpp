@@ -19,7 +19,7 @@
 #include "services/Quelm_SG.h"
 #include "shell/Quelm_Loading.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 // One launch of the application from its loading scene, on a kept data directory.

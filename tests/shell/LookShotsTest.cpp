@@ -6,12 +6,12 @@
 
 #include "ShellTestUtil.h"
 #include "core/Quelm_BrickCubeUnit.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
-#include "support/Shots.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
+#include "support/Shots.h"
 
 namespace {
 TestGame::Options FirstLaunch() {

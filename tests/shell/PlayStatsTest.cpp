@@ -14,8 +14,8 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/StatsPanel.h"
+#include "state/Quelm_Settings.h"
 #include "support/ChildProcess.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
-#include "support/AnalyticsLines.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_PauseScript.h"
-#include "shell/Quelm_Settings.h"
 #include "shell/Quelm_TimeCtr.h"
+#include "state/Quelm_Settings.h"
+#include "support/AnalyticsLines.h"
 
 namespace {
 Quelm_TimeCtr* Tracker() { return Quelm_MainCanvasUI::Main()->timeCtr; }

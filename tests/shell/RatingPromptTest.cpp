@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestUtil.h"
-#include "support/AnalyticsLines.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -12,7 +11,8 @@
 #include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_PopupRate.h"
 #include "shell/Quelm_RateStar.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
+#include "support/AnalyticsLines.h"
 
 namespace {
 Quelm_PopupRate* Rate() { return Quelm_MainCanvasUI::Main()->popupRate; }

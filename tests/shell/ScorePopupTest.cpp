@@ -3,12 +3,12 @@
 
 #include "TestGame.h"
 #include "platform/Graphics.h"
-#include "shell/Quelm_MainObjControl.h"
+#include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_ScoreCtr.h"
 
 TEST(ScorePopup, ThePointsOfABigClearStartAboveItsPraiseAndOthersWhereTheClearWas) {
     TestGame game;
-    Quelm_ScoreCtr* pops = Quelm_MainObjControl::Instant()->scoreCtr;
+    Quelm_ScoreCtr* pops = Quelm_MainCanvasUI::Main()->scoreCtr;
     const Vector2 half = pops->good->worldSize() * 0.5f;
     const float praiseTop = Quelm_ScoreCtr::kPraisePos.y + half.y;
     struct Case {

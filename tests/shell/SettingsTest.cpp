@@ -13,7 +13,7 @@
 #include "platform/EngineTestUtil.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 using S = Quelm_Settings;

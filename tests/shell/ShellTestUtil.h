@@ -7,7 +7,7 @@
 #include "TestGame.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "shell/Quelm_MainState.h"
+#include "state/Quelm_MainState.h"
 #include "support/TestFiles.h"
 
 using St = Quelm_MainState::State;

@@ -3,7 +3,7 @@
 
 #include "ShellTestUtil.h"
 #include "presentation/SwitchLook.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 SwitchLook* SoundLook(TestGame& game) {

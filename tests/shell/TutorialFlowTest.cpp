@@ -4,14 +4,15 @@
 
 #include "ShellTestUtil.h"
 #include "core/Quelm_Grid.h"
+#include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "services/Quelm_FBController.h"
 #include "shell/Quelm_InGameScript.h"
-#include "shell/Quelm_MainObjControl.h"
-#include "shell/Quelm_Settings.h"
+#include "shell/Quelm_MainCanvasUI.h"
 #include "shell/Quelm_Tutorial.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 using SlotState = Quelm_NextViewer::State;
@@ -22,7 +23,7 @@ TestGame::Options FirstLaunch() {
     return o;
 }
 
-GameObject* Finger() { return Quelm_MainObjControl::Instant()->tutorial->finger; }
+GameObject* Finger() { return Quelm_MainCanvasUI::Main()->tutorial->finger; }
 const std::vector<GameObject*>& Glow() { return Quelm_MainObjControl::Instant()->helpCtr->listBlockActive; }
 
 struct Placement {

@@ -1,6 +1,6 @@
 #pragma once
 // Registry of the play objects of the main scene, reached through Instant(). All references are set by
-// the scene builder.
+// the scene builder. The screens' own objects (score pop-ups, tutorial) are in Quelm_MainCanvasUI.
 #include "platform/Object.h"
 #include "platform/Statics.h"
 
@@ -10,10 +10,8 @@ class Quelm_NextViewerControl;
 class Quelm_Grid;
 class Quelm_PlaneView;
 class Quelm_GroundView;
-class Quelm_ScoreCtr;
 class Quelm_ShowHelpCtr;
 class Quelm_ScreenCtr;
-class Quelm_Tutorial;
 
 class Quelm_MainObjControl : public Component {
 public:
@@ -23,16 +21,14 @@ public:
     Quelm_Grid* grid = nullptr;
     Quelm_PlaneView* planeViewCrt = nullptr;
     Quelm_GroundView* groundView = nullptr;
-    Quelm_ScoreCtr* scoreCtr = nullptr;
     Quelm_ShowHelpCtr* helpCtr = nullptr;
     Quelm_ScreenCtr* screenCtr = nullptr;
-    Quelm_Tutorial* tutorial = nullptr;
 
     static Quelm_MainObjControl* Instant() { return main; }
 
     void Awake() override;
     void OnDestroy() override;
-    // Board, tray, tutorial and score pop-ups, in this order.
+    // Board, then tray.
     void Preload();
 
     static void ResetStatics() { statics_ = {}; }

@@ -1,12 +1,10 @@
-#include "shell/Quelm_MainObjControl.h"
+#include "core/Quelm_MainObjControl.h"
 
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "platform/Application.h"
 #include "platform/Time.h"
 #include "presentation/Quelm_ScreenCtr.h"
-#include "shell/Quelm_ScoreCtr.h"
-#include "shell/Quelm_Tutorial.h"
 
 void Quelm_MainObjControl::Awake() {
     Application::targetFrameRate = 60;
@@ -24,6 +22,4 @@ void Quelm_MainObjControl::OnDestroy() {
 void Quelm_MainObjControl::Preload() {
     grid->Preload();
     nextViewerCtr->Preload();
-    tutorial->Preload();
-    scoreCtr->Preload();
 }

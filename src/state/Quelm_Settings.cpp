@@ -1,4 +1,4 @@
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 #include <optional>
 
