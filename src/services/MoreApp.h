@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 struct Sprite;
 
 namespace MoreApp {
@@ -32,13 +30,5 @@ struct Smart_more_app {
 struct AdsInfo {
     Smart_more_app smart_more_app;
 };
-
-// The text form of a catalogue value: strings as they are, numbers and booleans as written.
-inline std::string TextOf(const nlohmann::json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
-    if (v.is_null()) return "";
-    return v.dump();
-}
 
 }  // namespace MoreApp

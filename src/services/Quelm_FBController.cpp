@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Application.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -110,6 +112,76 @@ bool IsCatalogue(const std::string& key) {
 
 int32_t Low32(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
 
+// Every number key's range. Weights are summed in pairs and drawn from, so each stays far below half
+// of a 32-bit int; seconds stay within a day, day counts within a year, scores per line small enough
+// that a move of seven lines cannot overflow a score.
+struct NumberRange {
+    const char* key;
+    int64_t min, max;
+};
+constexpr int64_t kWeight = 1000000, kDay = 86400;
+const NumberRange kNumberRanges[] = {
+    {FB::home_ads_ratio, 0, kWeight}, {FB::mobile_network_ads_ratio, 0, kWeight},
+    {FB::display_home_ads_rate, 0, kWeight}, {FB::admob_banner_ratio, 0, kWeight},
+    {FB::admob_intertitial_ratio, 0, kWeight}, {FB::unity_banner_ratio, 0, kWeight},
+    {FB::unity_video_ratio, 0, kWeight}, {FB::smart_banner_ratio, 0, kWeight}, {FB::adt_banner_ratio, 0, kWeight},
+    {FB::time_display_fullscreen_ads, 0, kDay}, {FB::levels_display_fullscreen_ads, 0, kWeight},
+    {FB::time_delay_display_ads_on_focus, 0, 3600}, {FB::max_show_fan, 0, kWeight},
+    {FB::time_auto_request_banner, 0, kDay}, {FB::admob_banner_type, 0, 16},
+    {FB::score_level_1, 0, 1000000000}, {FB::score_level_2, 0, 1000000000},
+    {FB::score_line_1, 0, 100000}, {FB::score_line_2, 0, 100000}, {FB::score_line_3, 0, 100000},
+    {FB::score_line_4, 0, 100000}, {FB::score_line_5, 0, 100000}, {FB::score_line_6, 0, 100000},
+    {FB::score_line_7, 0, 100000},
+    {FB::number_play_exception, 0, kWeight}, {FB::number_to_create_pattern_exception, 0, kWeight},
+    {FB::number_pattern_exception, 0, kWeight}, {FB::number_play_to_popup_rate, 0, kWeight},
+    {FB::number_day_to_notify, 0, 365},
+};
+
+const NumberRange& RangeOf(const std::string& key) {
+    for (const NumberRange& r : kNumberRanges)
+        if (key == r.key) return r;
+    static const NumberRange all{"", INT32_MIN, INT32_MAX};
+    return all;
+}
+
+// The longest text kept in the stored mirror, per key and all keys together. The reminder list is the
+// longest text a document needs (a few KiB); the whole mirror stays small enough that rewriting the
+// preferences file after a fetch costs a frame nothing.
+constexpr size_t kMaxMirroredText = 64 * 1024;
+constexpr size_t kMaxMirror = 256 * 1024;
+
+size_t TextCap(const std::string& key) {
+    if (IsCatalogue(key)) return FB::kCatalogueLimits.maxBytes;
+    if (key == FB::notifications) return FB::kMessagesLimits.maxBytes;
+    return kMaxMirroredText;
+}
+
+// Keys whose refusal was logged in this run: one line per key, however often it is offered again.
+std::vector<std::string>& Refused() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+void RefuseOnce(const std::string& key, const std::string& why) {
+    auto& r = Refused();
+    for (const std::string& k : r)
+        if (k == key) return;
+    r.push_back(key);
+    Log::Warn("remote value " + key + " refused: " + why);
+}
+
+// Why a text is refused for key, or empty when it is sound.
+std::string TextProblem(const std::string& key, const std::string& v) {
+    if (v.size() > TextCap(key))
+        return std::to_string(v.size()) + " bytes, more than " + std::to_string(TextCap(key));
+    if (key == FB::notifications && !v.empty()) {
+        nlohmann::json doc;
+        std::string why;
+        if (!BoundedJson::Parse(v, FB::kMessagesLimits, doc, why)) return why;
+    }
+    return "";
+}
+
 const char* StatusName(DS s) {
     switch (s) {
         case DS::Available: return "Available";
@@ -170,25 +242,67 @@ void Quelm_FBController::Launch() {
 }
 
 // ---- Configuration
+int64_t Quelm_FBController::Clamped(const std::string& key, int64_t v) {
+    const NumberRange& r = RangeOf(key);
+    return v < r.min ? r.min : v > r.max ? r.max : v;
+}
+
 RemoteConfig::Defaults Quelm_FBController::MakeDefaults(std::vector<bool>* fromMirror) {
     RemoteConfig::Defaults d;
     if (fromMirror) fromMirror->clear();
+    // A stored value is checked as a fetched one is; one that fails is dropped (one log line) and the
+    // built-in offered, so a bad mirror heals at this start, without a network.
+    size_t mirrorBytes = 0;
+    auto drop = [](const char* name, const std::string& why) {
+        Log::Warn("stored remote value " + std::string(name) + " dropped (" + why + "); the built-in value is used");
+        Prefs::DeleteKey(name);
+    };
     for (const char* name : kDefaultOrder) {
         const Key& k = Find(name);
         bool mirrored = !IsCatalogue(name) && Prefs::HasKey(name);
         switch (k.kind) {
             case Kind::Bool: {
                 std::string text = mirrored ? Prefs::GetString(name) : SwitchLiteral(name);
+                if (mirrored && text != "TRUE" && text != "FALSE") {
+                    drop(name, "not TRUE or FALSE");
+                    mirrored = false;
+                    text = SwitchLiteral(name);
+                }
                 d.emplace_back(name, RemoteConfig::DefaultValue(text == "TRUE"));
                 break;
             }
             case Kind::Number: {
-                int32_t v = mirrored ? Prefs::GetInt(name) : Low32(*static_cast<int64_t*>(k.value));
+                int32_t v = Low32(*static_cast<int64_t*>(k.value));
+                if (mirrored) {
+                    const int32_t stored = Prefs::GetInt(name, INT32_MIN);
+                    if (stored == INT32_MIN && !Prefs::GetString(name).empty()) {
+                        drop(name, "not a number");
+                        mirrored = false;
+                    } else if (Clamped(name, stored) != stored) {
+                        drop(name, std::to_string(stored) + " out of range");
+                        mirrored = false;
+                    } else {
+                        v = stored;
+                    }
+                }
                 d.emplace_back(name, RemoteConfig::DefaultValue(v));
                 break;
             }
             case Kind::Text: {
-                std::string v = mirrored ? Prefs::GetString(name) : *static_cast<std::string*>(k.value);
+                std::string v = *static_cast<std::string*>(k.value);
+                if (mirrored) {
+                    std::string stored = Prefs::GetString(name);
+                    std::string why = TextProblem(name, stored);
+                    if (why.empty() && mirrorBytes + stored.size() > kMaxMirror)
+                        why = "the stored texts pass " + std::to_string(kMaxMirror) + " bytes";
+                    if (!why.empty()) {
+                        drop(name, why);
+                        mirrored = false;
+                    } else {
+                        mirrorBytes += stored.size();
+                        v = std::move(stored);
+                    }
+                }
                 d.emplace_back(name, RemoteConfig::DefaultValue(v));
                 break;
             }
@@ -230,6 +344,7 @@ void Quelm_FBController::FetchComplete(const RemoteConfig::FetchTask&) {
 void Quelm_FBController::GetRemoteConfigFromFireBase() {
     RemoteConfig* rc = Services::remoteConfig();
     if (!rc) return;
+    size_t mirrorBytes = 0;
     for (const char* name : kApplyOrder) {
         const Key& k = Find(name);
         switch (k.kind) {
@@ -240,14 +355,30 @@ void Quelm_FBController::GetRemoteConfigFromFireBase() {
                 break;
             }
             case Kind::Number: {
-                int64_t v = rc->GetLong(name);
+                // Clamped before anything adds, multiplies or casts it.
+                int64_t v = Clamped(name, rc->GetLong(name));
                 *static_cast<int64_t*>(k.value) = v;
                 Prefs::SetInt(name, Low32(v));
                 break;
             }
             case Kind::Text: {
                 std::string v = rc->GetString(name);
-                if (!IsCatalogue(name)) Prefs::SetString(name, v);
+                std::string why = TextProblem(name, v);
+                if (!why.empty()) {
+                    // Neither used nor mirrored: the value in use (and its mirror) stays.
+                    RefuseOnce(name, why);
+                    break;
+                }
+                if (!IsCatalogue(name)) {
+                    if (mirrorBytes + v.size() > kMaxMirror) {
+                        // Used in this run; the next start offers the built-in rather than a stale mirror.
+                        RefuseOnce(name, "not stored: the stored texts would pass " + std::to_string(kMaxMirror) + " bytes");
+                        Prefs::DeleteKey(name);
+                    } else {
+                        mirrorBytes += v.size();
+                        Prefs::SetString(name, v);
+                    }
+                }
                 *static_cast<std::string*>(k.value) = std::move(v);
                 break;
             }
@@ -463,6 +594,7 @@ void Quelm_FBController::ResetStatics() {
     QUELM_FB_TEXT_KEYS(QUELM_FB_RESET)
 #undef QUELM_FB_RESET
     statics_ = {};
+    Refused().clear();
     LoadSettings();  // the clock stays: a test that sets it keeps it across its restarts and clears it
 }
 
@@ -518,7 +650,7 @@ int Quelm_FBController::PrintConfig(std::string& out) {
         std::string value;
         switch (Find(key).kind) {
             case Kind::Bool: value = rc->GetBool(key) ? "true" : "false"; break;
-            case Kind::Number: value = std::to_string(rc->GetLong(key)); break;
+            case Kind::Number: value = std::to_string(Clamped(key, rc->GetLong(key))); break;
             case Kind::Text: {
                 value = "\"";
                 for (char c : rc->GetString(key)) value += c == '\n' ? std::string("\\n") : (unsigned char)c < 0x20 ? std::string(" ") : std::string(1, c);

@@ -17,6 +17,7 @@
 
 #include "core/PlayTuning.h"
 #include "platform/Analytics.h"
+#include "platform/BoundedJson.h"
 #include "platform/Object.h"
 #include "platform/RemoteConfig.h"
 #include "platform/Statics.h"
@@ -104,6 +105,13 @@ public:
 #undef QUELM_FB_DECL_BUILTIN
 #undef QUELM_FB_DECL_TEXT
 
+    // Caps of the JSON texts inside the document. The message list needs depth 3 (object, list, message)
+    // and a few values per reminder; a catalogue is read up to 64 entries of a few short fields, and a
+    // longer list is cut, not refused. The spare depth leaves room for members the game does not read;
+    // the value caps sit below what the byte caps allow, so a text of bare numbers builds no large tree.
+    static constexpr BoundedJson::Limits kMessagesLimits{64 * 1024, 8, 16384};
+    static constexpr BoundedJson::Limits kCatalogueLimits{256 * 1024, 8, 65536};
+
 private:
     // The statics' one home, with their process-start values; ResetStatics puts them all back.
     struct StaticState {
@@ -147,6 +155,8 @@ public:
     // The defaults offered to the service, in their order; fromMirror (if given) tells per key whether a
     // stored mirror gave it.
     static RemoteConfig::Defaults MakeDefaults(std::vector<bool>* fromMirror = nullptr);
+    // v within the range of number key (a key without its own range: the 32-bit range).
+    static int64_t Clamped(const std::string& key, int64_t v);
 
     // ---- Analytics
     static void LogEvent(const std::string& eventName);

@@ -59,8 +59,8 @@ void Quelm_GoogleAdsModel::RequestBanner(AdPosition position) {
     using FB = Quelm_FBController;
     MobileAdsNetwork& net = AdNetworks::mobile();
     // The stored mirrors decide, not the current values.
-    int a = Prefs::GetInt(FB::smart_banner_ratio, (int)FB::smart_banner_ratio_value);
-    int b = Prefs::GetInt(FB::adt_banner_ratio, (int)FB::adt_banner_ratio_value);
+    int a = (int)FB::Clamped(FB::smart_banner_ratio, Prefs::GetInt(FB::smart_banner_ratio, (int)FB::smart_banner_ratio_value));
+    int b = (int)FB::Clamped(FB::adt_banner_ratio, Prefs::GetInt(FB::adt_banner_ratio, (int)FB::adt_banner_ratio_value));
     int r = Random::Range(0, a + b);
     std::string unitId;
     AdSize size;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/UI.h"
@@ -63,13 +64,14 @@ void Quelm_ListViewAds::LoadAdsFromFirebase() {
 
 void Quelm_ListViewAds::ParseJsonData() {
     using Json = nlohmann::json;
-    Json doc = Json::parse(JsonData, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Warn("list-view catalogue is not readable JSON; the row stays as it was");
+    Json doc;
+    std::string why;
+    if (!BoundedJson::Parse(JsonData, Quelm_FBController::kCatalogueLimits, doc, why)) {
+        Log::Warn("list-view catalogue is not readable JSON (" + why + "); the row stays as it was");
         return;
     }
     if (!doc.is_object() || !doc.contains(LIST_VIEW_ADS_KEY)) return;
-    Json arr = doc[LIST_VIEW_ADS_KEY];
+    Json arr = std::move(doc[LIST_VIEW_ADS_KEY]);
     if (!arr.is_array()) {
         Log::Warn("list-view catalogue: \"list_view_ads\" is not an array; the row stays as it was");
         return;
@@ -92,8 +94,12 @@ void Quelm_ListViewAds::ParseJsonData() {
     std::vector<std::string> types;
     for (int e = 0; e < n; ++e) {
         const Json& el = arr[(size_t)e];
-        if (!el.is_object()) {
-            Log::Warn("list-view catalogue: element " + std::to_string(e) + " is not an object; the row ends before it");
+        bool scalars = el.is_object();
+        for (const char* key : {APP_NAME_KEY, IMG_LINK_KEY, STORE_LINK_KEY, TYPE_APP})
+            if (scalars && el.contains(key) && !BoundedJson::TextOf(el[key])) scalars = false;
+        if (!scalars) {
+            Log::Warn("list-view catalogue: element " + std::to_string(e) +
+                      " is not an object of texts; the row ends before it");
             break;
         }
         content->sizeDelta.x = index * kPitch + kFirstWidth;
@@ -111,7 +117,7 @@ void Quelm_ListViewAds::ParseJsonData() {
         listViewAds.push_back(icon);
         auto text = [&](const char* key, std::string& out) {
             if (!el.contains(key)) return false;
-            std::string v = MoreApp::TextOf(el[key]);
+            std::string v = BoundedJson::TextOf(el[key]).value_or(std::string());
             if (v.size() <= kMaxTextBytes) out = std::move(v);
             return true;
         };

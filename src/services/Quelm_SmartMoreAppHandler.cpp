@@ -1,10 +1,12 @@
 #include "services/Quelm_SmartMoreAppHandler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/BoundedJson.h"
 #include "platform/ImageDownload.h"
 #include "platform/Log.h"
 #include "platform/ParseNumber.h"
@@ -20,7 +22,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-using MoreApp::TextOf;
+using BoundedJson::TextOf;
 
 bool Retired(const std::string& clicked, const std::string& url) { return clicked.find(url + ";") != std::string::npos; }
 
@@ -116,9 +118,10 @@ Routine Quelm_SmartMoreAppHandler::FirstRead() {
 
 void Quelm_SmartMoreAppHandler::ParseJsonData(std::vector<MoreApp::AdsItemType2>& list, const std::string& json) {
     if (json.empty()) return;
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Warn("cross-promotion catalogue is not readable JSON; kept the previous entries");
+    Json doc;
+    std::string why;
+    if (!BoundedJson::Parse(json, Quelm_FBController::kCatalogueLimits, doc, why)) {
+        Log::Warn("cross-promotion catalogue is not readable JSON (" + why + "); kept the previous entries");
         return;
     }
     if (!doc.is_object() || !doc.contains(SMART_HOUSE_ADS)) return;
@@ -139,17 +142,29 @@ void Quelm_SmartMoreAppHandler::ParseJsonData(std::vector<MoreApp::AdsItemType2>
             return;
         }
         MoreApp::AdsItemType2 item;
+        bool scalar = true;
+        auto textOf = [&](const char* key) -> std::optional<std::string> {
+            if (!e.contains(key)) return std::nullopt;
+            std::optional<std::string> v = TextOf(e[key]);
+            if (!v) scalar = false;
+            return v;
+        };
         auto text = [&](const char* key, std::string& out) {
-            if (!e.contains(key)) return;
-            std::string v = TextOf(e[key]);
-            if (v.size() <= kMaxTextBytes) out = std::move(v);
+            std::optional<std::string> v = textOf(key);
+            if (v && v->size() <= kMaxTextBytes) out = std::move(*v);
         };
         text(APP_NAME_KEY, item.title);
         text(IMG_LINK_KEY, item.imageUrl);
         text(STORE_LINK_KEY, item.storeUrl);
         text(CATALOGUE, item.catalogue);
-        if (e.contains(NUMBER_CLICK)) {
-            auto n32 = ParseNumber<int32_t>(TextOf(e[NUMBER_CLICK]));
+        std::optional<std::string> clicks = textOf(NUMBER_CLICK), overwrite = textOf(OVERWRITE);
+        if (!scalar) {
+            Log::Warn("cross-promotion catalogue: entry " + std::to_string(i) +
+                      " has a list or object where a text belongs; later entries dropped");
+            return;
+        }
+        if (clicks) {
+            auto n32 = ParseNumber<int32_t>(*clicks);
             if (!n32) {
                 Log::Warn("cross-promotion catalogue: entry " + std::to_string(i) +
                           " has an unreadable number_click; later entries dropped");
@@ -157,8 +172,8 @@ void Quelm_SmartMoreAppHandler::ParseJsonData(std::vector<MoreApp::AdsItemType2>
             }
             item.numberClick = *n32;
         }
-        if (e.contains(OVERWRITE)) {
-            std::string v = TextOf(e[OVERWRITE]);
+        if (overwrite) {
+            std::string v = *overwrite;
             std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return (char)std::toupper(c); });
             item.overwrite = v == "TRUE";
         }

@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/BoundedJson.h"
 
 #include "platform/Log.h"
 #include "platform/Notifications.h"
@@ -37,13 +41,6 @@ int64_t LocalAt(const std::tm& day, int days, int hour, int minute, int second) 
     t.tm_sec = second;
     t.tm_isdst = -1;
     return (int64_t)std::mktime(&t);
-}
-
-// A JSON value as text: strings as they are, other values in their JSON form, null as empty.
-std::string TextOf(const Json& v) {
-    if (v.is_null()) return "";
-    if (v.is_string()) return v.get<std::string>();
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Notifications* Platform() { return Services::notifications(); }
@@ -111,9 +108,10 @@ void Tamble_Notifications::GetNotificationData() {
 
 void Tamble_Notifications::ParseJsonData(std::vector<NotifyItemInfo>& list, const std::string& json) {
     if (json.empty()) return;
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Warn("notification messages are not readable JSON; kept the previous messages");
+    Json doc;
+    std::string why;
+    if (!BoundedJson::Parse(json, Quelm_FBController::kMessagesLimits, doc, why)) {
+        Log::Warn("notification messages are not readable JSON (" + why + "); kept the previous messages");
         return;
     }
     if (!doc.is_object() || !doc.contains(notifications_key)) return;
@@ -126,13 +124,19 @@ void Tamble_Notifications::ParseJsonData(std::vector<NotifyItemInfo>& list, cons
     list.reserve(arr.size());
     for (size_t i = 0; i < arr.size(); ++i) {
         const Json& e = arr[i];
-        if (!e.is_object()) {
-            Log::Warn("notification messages: element " + std::to_string(i) + " is not an object; later ones dropped");
+        NotifyItemInfo info;
+        std::optional<std::string> title, content;
+        if (e.is_object()) {
+            title = e.contains(title_key) ? BoundedJson::TextOf(e[title_key]) : std::string();
+            content = e.contains(content_key) ? BoundedJson::TextOf(e[content_key]) : std::string();
+        }
+        if (!title || !content) {
+            Log::Warn("notification messages: element " + std::to_string(i) +
+                      " is not an object of texts; later ones dropped");
             return;
         }
-        NotifyItemInfo info;
-        if (e.contains(title_key)) info.title = TextOf(e[title_key]);
-        if (e.contains(content_key)) info.content = TextOf(e[content_key]);
+        info.title = std::move(*title);
+        info.content = std::move(*content);
         list.push_back(std::move(info));
     }
 }

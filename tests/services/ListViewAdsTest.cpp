@@ -116,6 +116,8 @@ TEST_F(ListViewAds, BadCatalogueTextKeepsOrCutsTheRowAsItMust) {
         {R"({"list_view_ads":[]})", 0, ""},
         // An element that is not an object ends the row; the icons before it stay.
         {R"({"list_view_ads":[{"app_name":"x","type_app":"t"},7,{"app_name":"y","type_app":"t"}]})", 99, "not an object"},
+        {R"({"list_view_ads":[{"app_name":"x","type_app":"t"},{"img_link":[[1]]}]})", 99, "not an object of texts"},
+        {"{\"list_view_ads\":[" + std::string(100, '[') + std::string(100, ']') + "]}", 2, "nested deeper than 8"},
         {nlohmann::json{{"list_view_ads", huge}}.dump(), Quelm_ListViewAds::kMaxIcons, "only the first 64"},
     };
     for (const Case& c : cases) {

@@ -88,6 +88,8 @@ TEST(MoreAppCatalogue, EntriesAreReadAsTheirTextFormAndBadInputKeepsWhatItMust) 
         {R"({"smart_house_ads":{}})", 3},                             // not an array: unchanged
         {R"({"smart_house_ads":[{"app_name":"x"},{"number_click":"two"},{"app_name":"y"}]})", 1},  // stops at the bad one
         {R"({"smart_house_ads":[{"app_name":"x"},5]})", 1},
+        {R"({"smart_house_ads":[{"app_name":"x"},{"app_name":["y"]},{"app_name":"z"}]})", 1},  // a list for a text
+        {R"({"smart_house_ads":[{"app_name":"x"},{"number_click":{"n":2}}]})", 1},
         {R"({"smart_house_ads":[]})", 0},
     };
     for (const Case& c : cases) {

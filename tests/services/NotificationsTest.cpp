@@ -319,6 +319,12 @@ TEST_F(Reminders, MessageListKeepsWhatItHadWhenTheTextIsBad) {
     ASSERT_EQ(list.size(), 1u);  // the bad element ends the list, the one before it stays
     EXPECT_EQ(list[0].title, "3");
     EXPECT_EQ(list[0].content, "");
+    // A list or object where a text belongs ends the list too, and is never turned into text.
+    Tamble_Notifications::ParseJsonData(list, R"({"notifications": [{"title": "e"}, {"title": [["f"]]}, {"title": "g"}]})");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].title, "e");
+    Tamble_Notifications::ParseJsonData(list, R"({"notifications": [{"title": "h", "content": {"a": 1}}]})");
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(Reminders, RemoteMessagesReplaceTheBuiltInOnes) {

@@ -111,18 +111,18 @@ TEST(RemoteConfig, AFirstLaunchWithoutNetworkTakesTheOfferedDefaults) {
     EXPECT_TRUE(Log::Contains("remote config: fetch failed: network failure")) << "one line naming the reason";
 }
 
-// A number beyond 32 bits keeps its full value for this run; its mirror, and so the next offline launch,
-// keeps the low 32 bits.
-TEST(RemoteConfig, ANumberBeyond32BitsIsFullNowAndItsLow32BitsLater) {
+// A number beyond its key's range (here beyond 32 bits too) is clamped for this run, and so are its
+// mirror and the next offline launch.
+TEST(RemoteConfig, ANumberBeyondItsRangeIsClampedNowAndLater) {
     Server server([](const Server::Request&) { return Server::Response::Json(Doc({{"score_line_2", "4294967338"}})); });
     TestGame game(Online(server.Url("/")));
     ASSERT_TRUE(StepUntilReal(game, FetchSettled));
-    EXPECT_EQ(FB::score_line_2_value, 4294967338LL);
-    EXPECT_EQ(Prefs::GetInt("score_line_2"), 42);
+    EXPECT_EQ(FB::score_line_2_value, 100000);
+    EXPECT_EQ(Prefs::GetInt("score_line_2"), 100000);
     game.options().remoteConfigUrl = "";
     game.Restart();
     ASSERT_TRUE(StepUntilReal(game, FetchSettled));
-    EXPECT_EQ(FB::score_line_2_value, 42);
+    EXPECT_EQ(FB::score_line_2_value, 100000);
 }
 
 // A remote value of the wrong type is read by the service's rules, nothing more.

@@ -1,41 +1,21 @@
 #include "platform/sdk/RemoteConfigDocument.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/BoundedJson.h"
 
 namespace RemoteConfigDocument {
 
 int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
+    return BoundedJson::Scan(text, BoundedJson::Limits{text.size(), limit, SIZE_MAX}).depth;
 }
 
 bool Parse(std::string_view text, std::map<std::string, std::string>& values, std::string& reason) {
     using json = nlohmann::json;
-    if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
-        reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        reason = "not JSON";
-        return false;
-    }
+    json doc;
+    if (!BoundedJson::Parse(text, kLimits, doc, reason)) return false;
     if (!doc.is_object()) {
         reason = "wrong shape: the document is not an object";
         return false;
