@@ -32,6 +32,7 @@
 #include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/PrintableText.h"
 #include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -301,7 +302,14 @@ int PrintNotifications(const std::string& dir) {
         return 1;
     }
     auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    std::fputs(NotificationService::Describe(p.list, (int64_t)now.count()).c_str(), stdout);
+    // The texts were cleaned where they entered; a file edited by hand is cleaned here, line by line.
+    const std::string listed = NotificationService::Describe(p.list, (int64_t)now.count());
+    for (size_t at = 0; at < listed.size();) {
+        size_t nl = listed.find('\n', at);
+        if (nl == std::string::npos) nl = listed.size();
+        std::printf("%s\n", PrintableText(std::string_view(listed).substr(at, nl - at)).c_str());
+        at = nl + 1;
+    }
     return 0;
 }
 

@@ -41,8 +41,10 @@ public:
         s_shared.clear();
     }
     NUBRA_STATIC_RESET(ResetStatics)
-    // Opens an address in the browser: only http, https, store schemes and file:// addresses of the
-    // game's own files (GameFiles), never through a shell.
+    // Opens an address in the browser: only https addresses with a host (no user name or password) and
+    // file:// addresses of the game's own files (GameFiles), never through a shell. Printable ASCII
+    // only, and none of the characters a shell gives meaning to: a desktop's opener may hand the
+    // address to one. Anything else, bidi and control characters included, is refused.
     // Returns false (and logs) for anything else. Tests may replace the opener.
     static bool OpenURL(const std::string& url);
     static void SetUrlOpener(std::function<bool(const std::string&)> opener) { s_opener = std::move(opener); }

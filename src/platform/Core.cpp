@@ -1,10 +1,13 @@
 // Small engine services: clocks, random numbers, log, main-thread queue, application.
 #include <cstdio>
 #include <cctype>
+#include <cstring>
+#include <string_view>
 
 #include "platform/Application.h"
 #include "platform/GameFiles.h"
 #include "platform/Log.h"
+#include "platform/PrintableText.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -51,7 +54,8 @@ float Random::Range(float a, float b) {
 void Log::Write(Level level, const std::string& line) {
     const char* prefix = level == Level::Error ? "error: " : level == Level::Warn ? "warning: " : "";
     std::string full = prefix + line;
-    if (s_echo && level >= s_echoLevel) std::fprintf(stderr, "%s\n", full.c_str());
+    // Lines carry outside text (addresses, reasons quoting a document): the terminal gets no controls.
+    if (s_echo && level >= s_echoLevel) std::fprintf(stderr, "%s\n", PrintableText(full).c_str());
     if (s_recent.size() >= 2000) s_recent.erase(s_recent.begin(), s_recent.begin() + 1000);
     s_recent.push_back(std::move(full));
 }
@@ -86,18 +90,43 @@ void MainThread::Drain() {
 
 // ---- Application
 bool Application::IsOpenableUrl(const std::string& url) {
-    static const char* schemes[] = {"http://", "https://", "market://", "itms-apps://"};
-    bool ok = GameFiles::Owns(url);  // file:// only for what ships with the game
-    for (const char* s : schemes)
-        if (url.rfind(s, 0) == 0 && url.size() > std::char_traits<char>::length(s)) ok = true;
-    if (!ok) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;  // no spaces or control characters
-    return true;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c >= 0x7f) return false;  // spaces, controls, and every non-ASCII byte (bidi marks)
+        if (std::strchr("$`;|&<>()\\\"'{}!^*", c)) return false;
+    }
+    if (GameFiles::Owns(url)) return true;  // file:// only for what ships with the game
+    constexpr std::string_view https = "https://";
+    if (url.compare(0, https.size(), https) != 0) return false;
+    const size_t end = url.find_first_of("/?#", https.size());
+    std::string_view authority = std::string_view(url).substr(https.size(), end == std::string::npos ? std::string_view::npos : end - https.size());
+    if (authority.find('@') != std::string_view::npos) return false;  // user-info
+    std::string_view host = authority, port;
+    if (!authority.empty() && authority.front() == '[') {  // an IPv6 literal
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(0, close + 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') return false;
+            port = authority.substr(close + 2);
+            if (port.empty()) return false;
+        }
+        if (host.size() <= 2 || host.find_first_not_of("[]0123456789abcdefABCDEF:.") != std::string_view::npos) return false;
+    } else {
+        if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
+            if (port.empty()) return false;
+        }
+        if (host.empty() || host.front() == '.' || host.front() == '-' ||
+            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") != std::string_view::npos)
+            return false;
+    }
+    return port.size() <= 5 && port.find_first_not_of("0123456789") == std::string_view::npos;
 }
 bool Application::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warn("OpenURL refused (not an http, https or store address, nor a file of the game): " + url.substr(0, 200));
+        Log::Warn("OpenURL refused (not a plain https address with a host, nor a file of the game): " +
+                  PrintableText(url.substr(0, 200)));
         return false;
     }
     s_opened.push_back(url);

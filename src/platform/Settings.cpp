@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/FileRead.h"
 #include "platform/GameFiles.h"
 #include "platform/Log.h"
@@ -46,8 +47,9 @@ bool Settings::Load(const std::string& path) {
         Log::Warn("settings: " + path + " is larger than 64 KiB; built-in settings apply");
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string why;
+    if (!BoundedJson::Parse(text, BoundedJson::Limits{kMaxFileBytes, 2, 4096}, j, why) || !j.is_object()) {
         Log::Warn("settings: " + path + " is not a JSON object; built-in settings apply");
         return false;
     }

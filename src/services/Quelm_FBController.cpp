@@ -13,6 +13,7 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/PrintableText.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Tween.h"
@@ -635,7 +636,7 @@ int Quelm_FBController::PrintConfig(std::string& out) {
         rc->Activate();
         out += "fetch succeeded\n";
     } else {
-        out += "fetch failed: " + rc->lastFailureReason() + "\n";
+        out += "fetch failed: " + PrintableText(rc->lastFailureReason()) + "\n";
         code = 1;
     }
     for (size_t i = 0; i < defaults.size(); ++i) {
@@ -652,9 +653,10 @@ int Quelm_FBController::PrintConfig(std::string& out) {
             case Kind::Bool: value = rc->GetBool(key) ? "true" : "false"; break;
             case Kind::Number: value = std::to_string(Clamped(key, rc->GetLong(key))); break;
             case Kind::Text: {
-                value = "\"";
-                for (char c : rc->GetString(key)) value += c == '\n' ? std::string("\\n") : (unsigned char)c < 0x20 ? std::string(" ") : std::string(1, c);
-                value += "\"";
+                // Shown on a terminal: line breaks visible as \n, no other control of any kind.
+                std::string text;
+                for (char c : rc->GetString(key)) text += c == '\n' ? std::string("\\n") : std::string(1, c);
+                value = "\"" + PrintableText(text) + "\"";
                 break;
             }
         }

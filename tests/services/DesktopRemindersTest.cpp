@@ -102,7 +102,7 @@ TEST(DesktopReminders, TheCheckRunsFirstThenTheCancelThenOneTimerPerReminder) {
     Notification n;
     n.fireTime = 2000000000;  // 2033-05-18 03:33:20 UTC
     n.title = "-$HOME";      // would be an option, and a variable of the service manager
-    n.text = "Win & <b>${PATH}</b> $$";
+    n.text = "Win & <b>${PATH}</b> $$ %h%u %n";  // and specifiers
     d.service->Schedule(n);
     d.Frames(10);
     EXPECT_EQ(d.desk()->state(), DesktopReminders::State::Ready);
@@ -110,7 +110,7 @@ TEST(DesktopReminders, TheCheckRunsFirstThenTheCancelThenOneTimerPerReminder) {
                         "--description=Nubra reminder", "--on-calendar=2033-05-18 03:33:20 UTC",
                         "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no", "--",
                         "/usr/bin/notify-send", "--app-name=Nubra", "--icon=example.nubra.Nubra", "--", "-$$HOME",
-                        "Win &amp; &lt;b&gt;$${PATH}&lt;/b&gt; $$$$"};
+                        "Win &amp; &lt;b&gt;$${PATH}&lt;/b&gt; $$$$ %%h%%u %%n"};
     ASSERT_EQ(d.seen.size(), 4u);
     EXPECT_EQ(d.seen[0], Check1());
     EXPECT_EQ(d.seen[1], Check2());
@@ -122,7 +122,7 @@ TEST(DesktopReminders, TheCheckRunsFirstThenTheCancelThenOneTimerPerReminder) {
     d.Frames(2);
     ASSERT_EQ(d.seen.size(), 5u);
     EXPECT_NE(std::find(d.seen[4].begin(), d.seen[4].end(), "--on-unit-active=86400s"), d.seen[4].end());
-    EXPECT_EQ(d.service->List()[0].text, "Win & <b>${PATH}</b> $$");
+    EXPECT_EQ(d.service->List()[0].text, "Win & <b>${PATH}</b> $$ %h%u %n");
     EXPECT_EQ(Warnings(), 0u);
 }
 

@@ -43,9 +43,9 @@ std::map<std::string, std::string> DeepTexts() {
 // Where nothing answers: the fetch fails at once and the game starts from its mirrors, as offline.
 std::string Offline() { return "http://127.0.0.1:" + std::to_string(Server::ClosedPort()) + "/"; }
 
-size_t LinesWith(const std::string& part) {
+size_t LinesWith(const std::string& part, const std::string& also = "") {
     size_t n = 0;
-    for (const auto& l : Log::Recent()) n += l.find(part) != std::string::npos ? 1 : 0;
+    for (const auto& l : Log::Recent()) n += l.find(part) != std::string::npos && l.find(also) != std::string::npos ? 1 : 0;
     return n;
 }
 }  // namespace
@@ -82,7 +82,8 @@ TEST(HostileRemote, APoisonedMirrorIsDroppedAtTheNextStartOffline) {
     TestGame game(o);
     struct Case { const char* key; Prefs::Value stored; const char* why; };
     const Case cases[] = {
-        {"notifications", DeepTexts().at("notifications"), "nested deeper than 8 levels"},
+        // As an earlier run of the game before its caps could have stored it: deep and long.
+        {"notifications", "{\"notifications\":[{\"title\":" + Deep(100000) + "}]}", "bytes, more than 65536"},
         {"notify_day_title", std::string(1 << 20, 't'), "1048576 bytes, more than 65536"},
         {"display_banner_ads", std::string("maybe"), "not TRUE or FALSE"},
         {"admob_intertitial_ratio", (int)INT32_MIN, "-2147483648 out of range"},
@@ -98,7 +99,7 @@ TEST(HostileRemote, APoisonedMirrorIsDroppedAtTheNextStartOffline) {
     game.Restart();
     game.Step();
     for (const Case& c : cases)
-        EXPECT_EQ(LinesWith("stored remote value " + std::string(c.key) + " dropped (" + c.why + ")"), 1u) << c.key;
+        EXPECT_EQ(LinesWith("stored remote value " + std::string(c.key) + " dropped (", c.why), 1u) << c.key;
     game.StepSeconds(12);
     // The failed fetch mirrors the values in use: the built-in ones.
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/BoundedJson.h"
 #include "platform/FileRead.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr size_t kMaxPendingBytes = 1u << 20;  // unwritable lines kept for a later frame, at most
 constexpr size_t kMaxQueued = 60000;           // about two full files of unsent events
+// The state file is two members; an event line is an object of parameters each {type: value}, depth 3.
+constexpr BoundedJson::Limits kStateLimits{4096, 2, 16};
+constexpr BoundedJson::Limits kLineLimits{64 * 1024, 4, 4096};
 
 // ---- Line writing
 // JSON text of s; bytes that are not valid UTF-8 become U+FFFD, so every line stays readable.
@@ -221,8 +225,10 @@ bool AnalyticsService::EnsureReady() {
         if (it->path().filename().string().rfind("analytics-state.json.tmp-", 0) == 0) fs::remove(it->path(), ec);
     ec.clear();
     std::string state;
-    if (ReadFile((fs::path(opt_.dir) / "analytics-state.json").string(), state)) {
-        auto j = nlohmann::json::parse(state, nullptr, false);
+    if (ReadWholeFile((fs::path(opt_.dir) / "analytics-state.json").string(), state, kStateLimits.maxBytes)) {
+        nlohmann::json j;
+        std::string why;
+        BoundedJson::Parse(state, kStateLimits, j, why);
         if (j.is_object() && j.contains("install_id") && j["install_id"].is_string() && j.contains("sent_seq") &&
             j["sent_seq"].is_number_integer()) {
             installId_ = j["install_id"].get<std::string>();
@@ -355,7 +361,9 @@ void AnalyticsService::StartUpload() {
     for (size_t i = 0; i < count; ++i) {
         const Queued& q = queue_[i];
         lastSeq = q.seq;
-        json line = json::parse(q.event, nullptr, false);
+        json line;
+        std::string why;
+        BoundedJson::Parse(q.event, kLineLimits, line, why);
         if (!line.is_object() || !line.contains("name") || !line["name"].is_string()) continue;
         json params = json::object();
         if (line.contains("params") && line["params"].is_object())

@@ -36,7 +36,7 @@ DesktopReminders::~DesktopReminders() { Finish(); }
 std::string DesktopReminders::UnitText(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '$') out += '$';
+        if (c == '$' || c == '%') out += c;  // neither a variable nor a specifier of the service manager
         out += c;
     }
     return out;

@@ -52,7 +52,7 @@ public:
     // The command lines, for a look and for tests.
     std::vector<std::string> ScheduleCommand(const Notification& n) const;
     std::vector<std::string> CancelCommand() const;
-    static std::string UnitText(const std::string& s);  // "$" doubled
+    static std::string UnitText(const std::string& s);  // "$" and "%" doubled
     static std::string Markup(const std::string& s);    // & < > as entities
     static std::string CalendarUtc(int64_t t);          // "2026-12-27 20:15:00 UTC"
 

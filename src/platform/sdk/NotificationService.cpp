@@ -9,6 +9,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedJson.h"
 #include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
+// A schedule holds a few dozen reminders of at most ~1 KiB each, at depth 3; the caps are far above
+// that and far below what could stall a start.
+constexpr BoundedJson::Limits kFileLimits{1u << 20, 6, 65536};
 std::optional<Notification::Icon> IconFromName(const std::string& name) {
     for (auto i : {Notification::Icon::Bell, Notification::Icon::Star, Notification::Icon::Crown})
         if (name == Notification::IconName(i)) return i;
@@ -47,9 +51,10 @@ std::string NotificationService::FilePath() const { return dir_.empty() ? "" : (
 
 NotificationService::Parsed NotificationService::Parse(const std::string& text) {
     Parsed p;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        p.problem = "not a JSON object";
+    Json doc;
+    std::string why;
+    if (!BoundedJson::Parse(text, kFileLimits, doc, why) || !doc.is_object()) {
+        p.problem = why == "not JSON" || why.empty() ? "not a JSON object" : why;
         return p;
     }
     auto arr = doc.find("notifications");
@@ -133,7 +138,7 @@ void NotificationService::Load() {
         if (it->path().filename().string().rfind(tmpPrefix, 0) == 0) ::unlink(it->path().c_str());
     if (!fs::exists(fs::symlink_status(path, ec))) return;
     std::string text;
-    ReadWholeFile(path, text);
+    ReadWholeFile(path, text, kFileLimits.maxBytes);
     Parsed p = Parse(text);
     if (!p.problem.empty()) {
         // A damaged schedule is kept for a look, and the next schedule starts from nothing.
