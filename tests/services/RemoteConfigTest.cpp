@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 
 #include "ServicesTestUtil.h"
 #include "TestGame.h"
@@ -379,6 +380,16 @@ TEST(PrintConfig, ShowsFetchedValuesOrSaysWhyTheFetchFailed) {
         for (const char* line : {"display_video_ads = false  (offered default)", "display_home_ads = false  (offered default)",
                                  "display_banner_ads = true  (built-in)"})
             EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+    }
+    {
+        // Fetched text reaches the terminal without its controls: C1 (U+009B, CSI) as well as C0.
+        const std::string doc = dir + "/hostile.json";
+        std::ofstream(doc) << Doc({{"notify_day_title", "a\xc2\x9b" "31mb\x1b[0m\x7f!"}});
+        ChildProcess c({"--print-config", "--remote-config", "file://" + doc, "--data-dir", dir}, dir + "/out.txt",
+                       dir + "/err.txt");
+        EXPECT_EQ(c.Wait(), 0) << ReadAll(dir + "/err.txt");
+        std::string out = ReadAll(dir + "/out.txt");
+        EXPECT_NE(out.find("notify_day_title = \"a31mb[0m!\"  (fetched)"), std::string::npos) << out;
     }
     std::filesystem::remove_all(dir);
 }
