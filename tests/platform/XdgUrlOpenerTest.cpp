@@ -29,7 +29,10 @@ TEST(XdgUrlOpener, PassesTheAddressVerbatimAndRefusesWhatIsNotOpenable) {
     setenv("PATH", (dir + ":" + saved).c_str(), 1);
 
     // Would run a command if a shell ever saw it.
-    const std::string url = "https://example.org/a?b=1&c=$(touch%20" + dir + "/pwned);d=`id`";
+    // Shell metacharacters never reach the handler, whatever it does with its argument; their encoded
+    // forms are plain text and pass as they are.
+    EXPECT_FALSE(OpenUrlWithXdgOpen("https://example.org/a?b=1&c=$(touch%20" + dir + "/pwned);d=`id`"));
+    const std::string url = "https://example.org/a?b=1%26c=%24%28touch%20x%29%3Bd=%60id%60#top";
     bool opened = OpenUrlWithXdgOpen(url);
     EXPECT_FALSE(OpenUrlWithXdgOpen("file:///etc/passwd"));
     EXPECT_FALSE(OpenUrlWithXdgOpen("https://a b"));
