@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        Log::SetEcho(false);
+        return true;
+    }();
+    (void)quiet;
     using H = Quelm_SmartMoreAppHandler;
     std::vector<MoreApp::AdsItemType2> list(1);
     list[0].title = "kept";

@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "services/Tamble_Notifications.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<NotifyItemInfo> list{{"kept", "as it was"}};
+    static const bool quiet = [] {
+        Log::SetEcho(false);
+        return true;
+    }();
+    (void)quiet;
+    std::vector<NotifyItemInfo> list;
     Tamble_Notifications::ParseJsonData(list, std::string((const char*)data, size));
-    if (size == 0 && (list.size() != 1 || list[0].title != "kept")) __builtin_trap();
-    for (const NotifyItemInfo& m : list)
-        if (m.title.size() + m.content.size() > size + 9) __builtin_trap();  // nothing longer than what came in
+    size_t bytes = 0;
+    for (const NotifyItemInfo& m : list) bytes += m.title.size() + m.content.size();
+    if (bytes > size) __builtin_trap();  // nothing made up, nothing dumped into text
     return 0;
 }

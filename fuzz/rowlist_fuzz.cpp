@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Statics.h"
 #include "platform/UI.h"
@@ -10,6 +11,11 @@
 #include "services/Quelm_ListViewAds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        Log::SetEcho(false);
+        return true;
+    }();
+    (void)quiet;
     Quelm_ListViewAds* list = nullptr;
     {
         Scene scene;
