@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -74,34 +75,38 @@ bool SavedGameConsumed(const std::string& dir) {
 }  // namespace
 
 // SIGTERM, SIGINT and SIGHUP take the close path in both backends: the restored game is saved again.
+// The six runs start together, each on a folder of its own, and are signalled in turn.
 TEST(ProcessSafety, QuitSignalsSaveTheRunningGameInBothBackends) {
     GameRules rules;
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::vector<std::string> env;
+    struct Run {
+        std::string name, dir;
+        int sig;
+        std::unique_ptr<ChildProcess> child;
     };
-    const std::string shotDir = FreshDir("shots");
-    const Case backends[] = {
-        {"headless", {"--headless"}, {}},
-        {"window", {"--screenshot", shotDir + "/shot.png", "--frames", "100000000"}, {"SDL_VIDEODRIVER=offscreen"}},
-    };
-    for (const Case& b : backends)
+    std::vector<Run> runs;
+    for (const char* backend : {"headless", "window"})
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-            SCOPED_TRACE(std::string(b.name) + " " + strsignal(sig));
-            std::string dir = FolderWithASavedGame("signal");
-            std::vector<std::string> args = b.args;
-            args.insert(args.end(), {"--data-dir", dir, "--seed", "3"});
-            ChildProcess child(args, "/dev/null", dir + "/stderr.txt", b.env);
-            ASSERT_GT(child.pid, 0);
-            ASSERT_TRUE(Eventually([&] { return SavedGameConsumed(dir); })) << child.Stderr();
-            kill(child.pid, sig);
-            EXPECT_EQ(child.Wait(), 0) << child.Stderr();
-            Prefs::Parsed p = ReadPrefs(dir);
-            EXPECT_EQ(IntOf(p, "continue"), 1);
-            EXPECT_EQ(TextOf(p, "continuedata"), SavedGameText());
-            EXPECT_EQ(IntOf(p, "best"), 4321);
+            Run r{std::string(backend) + " " + strsignal(sig), FolderWithASavedGame("signal"), sig, nullptr};
+            std::vector<std::string> args = {"--headless"}, env;
+            if (std::string(backend) == "window") {
+                args = {"--screenshot", r.dir + "/shot.png", "--frames", "100000000"};
+                env = {"SDL_VIDEODRIVER=offscreen"};
+            }
+            args.insert(args.end(), {"--data-dir", r.dir, "--seed", "3"});
+            r.child = std::make_unique<ChildProcess>(args, "/dev/null", r.dir + "/stderr.txt", env);
+            runs.push_back(std::move(r));
         }
+    for (Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        ASSERT_GT(r.child->pid, 0);
+        ASSERT_TRUE(Eventually([&] { return SavedGameConsumed(r.dir); })) << r.child->Stderr();
+        kill(r.child->pid, r.sig);
+        EXPECT_EQ(r.child->Wait(), 0) << r.child->Stderr();
+        Prefs::Parsed p = ReadPrefs(r.dir);
+        EXPECT_EQ(IntOf(p, "continue"), 1);
+        EXPECT_EQ(TextOf(p, "continuedata"), SavedGameText());
+        EXPECT_EQ(IntOf(p, "best"), 4321);
+    }
 }
 
 // A second copy on the same folder says so and leaves every file as it is; the first one is unharmed.
