@@ -1,12 +1,14 @@
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Application.h"
 
 uint32_t Texture::NextVersion() {
     // Never reset: a repeated version could let a new texture pass for a freed one.
-    static uint32_t last = 0;
+    // Atomic: a picture is decoded into a texture on a worker thread.
+    static std::atomic<uint32_t> last{0};
     return ++last;
 }
 

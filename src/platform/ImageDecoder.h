@@ -15,6 +15,7 @@ public:
     using Fn = bool (*)(const std::vector<uint8_t>& bytes, Texture& out, std::string& error);
     static void Set(Fn fn) { s_fn = fn; }
     static bool HasSync() { return s_fn != nullptr; }
+    static Fn Sync() { return s_fn; }  // safe to call from any thread (it touches no shared state)
     // done(true, texture, "") or done(false, _, reason), on the main thread, later or at once.
     using AsyncDone = std::function<void(bool ok, Texture& out, const std::string& error)>;
     using AsyncFn = void (*)(std::vector<uint8_t> bytes, AsyncDone done);

@@ -1,10 +1,11 @@
-// Picture downloads: checks on the bytes · the disk cache · fetching
+// Picture downloads: checks on the bytes · the disk cache · decoding off the frame thread · fetching
 #include "platform/ImageDownload.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,12 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "platform/Application.h"
 #include "platform/FileRead.h"
@@ -39,6 +46,8 @@ std::function<int64_t()> s_now;
 uint64_t s_cacheBytes = kCacheBytes;
 size_t s_cacheFiles = kCacheFiles;
 bool s_tidied = false;  // this run's first look at the cache folder is done
+// Addresses whose picture was refused this run, with the reason: not fetched again before the next run.
+std::map<std::string, std::string> s_refused;
 
 int64_t Now() {
     if (s_now) return s_now();
@@ -140,9 +149,9 @@ Cached ReadCache(const std::string& url) {
     return c;
 }
 
-// A name the cache writes: 16 hex digits and ".pic".
+// A name the cache writes: 16 hex digits and ".pic" (a copy) or ".bad" (a refusal remembered).
 bool IsCacheName(const std::string& name) {
-    if (name.size() != 20 || name.compare(16, 4, ".pic") != 0) return false;
+    if (name.size() != 20 || (name.compare(16, 4, ".pic") != 0 && name.compare(16, 4, ".bad") != 0)) return false;
     for (size_t i = 0; i < 16; ++i)
         if (!std::isxdigit((unsigned char)name[i]) || std::isupper((unsigned char)name[i])) return false;
     return true;
@@ -187,6 +196,12 @@ void TidyOnce() {
     if (!dir.empty()) KeepWithinBounds(dir);
 }
 
+// Where a refusal of the address is remembered; "" without a cache folder.
+std::string RefusalPath(const std::string& url) {
+    std::string p = CachePath(url);
+    return p.empty() ? "" : p.substr(0, p.size() - 4) + ".bad";
+}
+
 void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
     std::string path = CachePath(url);
     if (path.empty()) return;
@@ -200,7 +215,134 @@ void WriteCache(const std::string& url, const std::vector<uint8_t>& bytes) {
         return;
     }
     KeepWithinBounds(fs::path(path).parent_path().string());
+    std::error_code ec2;
+    fs::remove(RefusalPath(url), ec2);  // the address has a picture again
 }
+
+// ---- Refusals remembered
+// A picture refused for what it is (too large, not a picture, not decodable) is not fetched again by
+// every start: "<name>.bad" beside where its copy would be keeps "NUBRABAD1\n", the time, "\n", the
+// address, "\n" and the reason, and the address is asked again only once kRetryRefusedSeconds have gone.
+// A refusal of the network (no route, a status, a time-out) is not remembered: it may pass.
+constexpr char kBadMagic[] = "NUBRABAD1\n";
+
+// "" when the address has no refusal younger than kRetryRefusedSeconds; else its reason.
+std::string RemembersRefusal(const std::string& url) {
+    auto known = s_refused.find(url);
+    if (known != s_refused.end()) return known->second;
+    std::string path = RefusalPath(url), data;
+    if (path.empty() || !ReadWholeFile(path, data, 4096) || data.size() > 4096) return "";
+    size_t magic = sizeof kBadMagic - 1;
+    size_t timeEnd = data.find('\n', magic);
+    size_t urlEnd = timeEnd == std::string::npos ? std::string::npos : data.find('\n', timeEnd + 1);
+    if (data.compare(0, magic, kBadMagic) != 0 || urlEnd == std::string::npos ||
+        data.compare(timeEnd + 1, urlEnd - timeEnd - 1, url) != 0)
+        return "";
+    int64_t at = 0;
+    try {
+        at = std::stoll(data.substr(magic, timeEnd - magic));
+    } catch (...) {
+        return "";
+    }
+    int64_t age = Now() - at;
+    if (age < 0 || age >= kRetryRefusedSeconds) return "";
+    std::string why = data.substr(urlEnd + 1);
+    return why.empty() ? "refused" : why;
+}
+
+void RememberRefusal(const std::string& url, const std::string& why) {
+    s_refused[url] = why;
+    std::string path = RefusalPath(url);
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string text = std::string(kBadMagic) + std::to_string(Now()) + "\n" + url + "\n" + why.substr(0, 300);
+    std::string err;
+    if (!Prefs::WriteFileAtomic(path, text, err)) {
+        Log::Warn("picture cache: writing " + path + " failed (" + err + ")");
+        return;
+    }
+    KeepWithinBounds(fs::path(path).parent_path().string());
+}
+
+// ---- Decoding off the frame thread
+// The desktop's decoders answer at once but may take a while on a large picture: one worker thread of
+// ours runs them, so no frame waits on a picture, and the answer comes back through the main-thread
+// queue like every other outside completion. Only the bytes go to the worker and only pixels come back;
+// everything else stays on the main thread.
+uint64_t s_run = 1;       // a reset starts another run: answers for an earlier one are dropped
+uint64_t s_nextJob = 1;
+std::map<uint64_t, std::function<void(bool, Texture&, const std::string&)>> s_decodes;
+
+#ifndef __EMSCRIPTEN__
+class DecodeWorker {
+public:
+    static DecodeWorker& Get() {
+        static DecodeWorker w;  // joined at exit, after the job at hand (bounded: one picture)
+        return w;
+    }
+    void Run(std::function<void()> job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        wake_.notify_one();
+    }
+    ~DecodeWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            jobs_.clear();
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::thread thread_;
+    bool stop_ = false;
+};
+#endif
+
+// Decodes with the backend's decoder that answers at once, on the worker (inline where there are no
+// threads); done(ok, texture, error) runs on the main thread in a later frame's queue.
+void DecodeOffFrame(const std::vector<uint8_t>& bytes, std::function<void(bool, Texture&, const std::string&)> done) {
+    const uint64_t id = s_nextJob++, run = s_run;
+    s_decodes[id] = std::move(done);
+    auto job = [id, run, fn = ImageDecoder::Sync(), in = std::make_shared<const std::vector<uint8_t>>(bytes)] {
+        auto texture = std::make_shared<Texture>();
+        auto error = std::make_shared<std::string>();
+        bool ok = fn(*in, *texture, *error);
+        MainThread::Post([id, run, ok, texture, error] {
+            if (run != s_run) return;
+            auto it = s_decodes.find(id);
+            if (it == s_decodes.end()) return;
+            auto then = std::move(it->second);
+            s_decodes.erase(it);
+            then(ok, *texture, *error);
+        });
+    };
+#ifdef __EMSCRIPTEN__
+    job();
+#else
+    DecodeWorker::Get().Run(std::move(job));
+#endif
+}
+
 
 // ---- Fetching
 using Then = std::function<void(Sprite*, const std::string&)>;
@@ -232,14 +374,15 @@ void DecodeThen(const std::string& url, const std::vector<uint8_t>& bytes, Then 
         });
         return;
     }
-    Texture decoded;
-    std::string error;
-    if (!ImageDecoder::Decode(bytes, decoded, error)) {
-        then(nullptr, "picture could not be decoded: " + error);
+    if (!ImageDecoder::HasSync()) {
+        then(nullptr, "picture could not be decoded: no image decoder in this build");
         return;
     }
-    Sprite* s = ToSprite(url, decoded, why);
-    then(s, s ? "" : why);
+    DecodeOffFrame(bytes, [url, then](bool ok, Texture& decoded, const std::string& error) {
+        std::string why = "picture could not be decoded: " + error;
+        Sprite* s = ok ? ToSprite(url, decoded, why) : nullptr;
+        then(s, s ? "" : why);
+    });
 }
 
 void Finish(const std::string& url, Sprite* sprite, const std::string& why) {
@@ -263,6 +406,31 @@ void Fallback(const std::string& url, const Cached& old, const std::string& why)
     });
 }
 
+// What the address gave is not a picture we show (why): remembered, so it is not fetched again at every
+// start. A copy kept from an earlier run is still shown, and kept as fresh, so the address is asked
+// again when that copy would be.
+void Refused(const std::string& url, const Cached& old, const std::string& why) {
+    Log::Warn("picture " + url.substr(0, 200) + " refused: " + why);
+    if (!ImageDecoder::HasSync() && !ImageDecoder::Async()) {  // the build's fault, not the picture's
+        Fallback(url, old, why);
+        return;
+    }
+    if (!old.found) {
+        RememberRefusal(url, why);
+        Finish(url, nullptr, why);
+        return;
+    }
+    DecodeThen(url, old.bytes, [url, why, bytes = old.bytes](Sprite* s, const std::string&) {
+        if (s) {
+            Log::Info("picture " + url.substr(0, 200) + ": the copy kept from an earlier run is shown");
+            WriteCache(url, bytes);
+        } else {
+            RememberRefusal(url, why);
+        }
+        Finish(url, s, s ? "" : why);
+    });
+}
+
 void FromNetwork(const std::string& url, Cached old) {
     HttpClient* http = Services::http();
     if (!http || !http->Available()) {
@@ -275,6 +443,10 @@ void FromNetwork(const std::string& url, Cached old) {
     req.totalTimeoutMs = 15000;
     req.maxBodyBytes = kMaxBytes;
     http->Start(std::move(req), [url, old = std::move(old)](const HttpResponse& r) {
+        if (r.error == HttpResponse::Error::TooLarge) {
+            Refused(url, old, "picture larger than 2 MiB");
+            return;
+        }
         if (!r.ok()) {
             Fallback(url, old, r.reason.empty() ? "download failed" : r.reason);
             return;
@@ -282,7 +454,7 @@ void FromNetwork(const std::string& url, Cached old) {
         auto bytes = std::make_shared<std::vector<uint8_t>>(r.body.begin(), r.body.end());
         DecodeThen(url, *bytes, [url, old, bytes](Sprite* s, const std::string& why) {
             if (!s) {
-                Fallback(url, old, why);
+                Refused(url, old, why);
                 return;
             }
             WriteCache(url, *bytes);
@@ -337,7 +509,12 @@ void State::ResetStatics() {
     s_cacheBytes = kCacheBytes;
     s_cacheFiles = kCacheFiles;
     s_tidied = false;
+    s_refused.clear();
+    s_decodes.clear();
+    ++s_run;
 }
+
+size_t Decoding() { return s_decodes.size(); }
 
 void TidyCache() { TidyOnce(); }
 
@@ -355,6 +532,11 @@ void Fetch(const std::string& url, Done done) {
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;  // its transfer is on the way
     TidyOnce();
+    std::string refused = RemembersRefusal(url);
+    if (!refused.empty()) {
+        Finish(url, nullptr, refused + " (not asked again before a day has gone)");
+        return;
+    }
 
     Cached cached = ReadCache(url);
     if (cached.found && Now() - cached.fetched < kFreshSeconds) {

@@ -8,6 +8,9 @@
 //   dropped first; every file in the folder counts, and what the cache did not write there goes at the
 //   run's first look, leftovers of a write cut short included). A copy younger than kFreshSeconds is used without asking the network; an older one
 //   is asked again and still shown when the network fails, so the pictures come back offline.
+//   Decoding: the desktop's decoder runs on a worker thread (no frame waits on a picture), the browser's
+//   in the page; either answers in a later frame. A picture refused for what it is (too large, not a
+//   picture, not decodable) is neither kept nor fetched again before kRetryRefusedSeconds have gone.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,10 +27,14 @@ constexpr int kMaxSide = 1024;
 constexpr uint64_t kCacheBytes = 16u << 20;
 constexpr size_t kCacheFiles = 256;
 constexpr int64_t kFreshSeconds = 24 * 3600;
+constexpr int64_t kRetryRefusedSeconds = 24 * 3600;
 
 // done(sprite, "") on success, done(nullptr, reason) otherwise; done may run later or at once. The
 // sprite belongs to this run's cache and lives until its reset (ResetStatics) or the end of the process.
 void Fetch(const std::string& url, std::function<void(Sprite*, const std::string&)> done);
+
+// Pictures being decoded (the frame loop keeps running frames until their answers are in).
+size_t Decoding();
 
 // The checks on the downloaded bytes, without decoding: "" when they may be decoded.
 std::string CheckBytes(const std::vector<uint8_t>& bytes);

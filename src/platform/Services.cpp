@@ -2,6 +2,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/Http.h"
+#include "platform/ImageDownload.h"
 #include "platform/Notifications.h"
 #include "platform/RemoteConfig.h"
 #include "platform/Social.h"
@@ -47,5 +48,6 @@ void Services::EndFrame() {
 }
 
 bool Services::Busy() {
-    return (s_http && s_http->InFlight() > 0) || (s_notifications && s_notifications->Busy());
+    return (s_http && s_http->InFlight() > 0) || (s_notifications && s_notifications->Busy()) ||
+           ImageDownload::Decoding() > 0;
 }

@@ -29,8 +29,9 @@ public:
 
     static void BeginFrame();
     static void EndFrame();
-    // Work that needs frames to go on (a transfer in flight, reminders being handed over); a host that
-    // sleeps between frames wakes at least every few milliseconds while this holds.
+    // Work that needs frames to go on (a transfer in flight, a picture being decoded, reminders being
+    // handed over); a host that sleeps between frames wakes at least every few milliseconds while this
+    // holds.
     static bool Busy();
 
 private:

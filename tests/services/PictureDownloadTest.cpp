@@ -2,10 +2,12 @@
 // cache that brings pictures back on a later run without the network.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "ServicesTestUtil.h"
 #include "support/LoopbackHttpServer.h"
@@ -250,6 +252,114 @@ TEST_F(Pictures, LeftoversInTheCacheFolderGoAtStartAndEveryFileCounts) {
     for (auto& e : fs::directory_iterator(dir)) total += e.is_regular_file() ? e.file_size() : 0;
     EXPECT_LE(total, 3 * copy);
     EXPECT_FALSE(fs::exists(dir / "stray.bin"));
+}
+
+// A picture refused for what it is (not a picture, too large, not decodable) is kept nowhere and not
+// fetched again, this run or the next, until a day has gone; one the network failed is asked again at
+// the next start. A copy from an earlier run is still shown when the address's new bytes are refused.
+TEST_F(Pictures, ARefusedPictureIsNotFetchedAgainUntilADayHasGone) {
+    int64_t now = 1'800'000'000;
+    auto clock = [&now] { return now; };
+    ImageDownload::SetClock(clock);
+    std::string huge = Png(8, 8, 1);
+    huge.resize(3u << 20, 'x');
+    const std::map<std::string, std::string> bad = {
+        {"/text.png", "<html>not a picture</html>"}, {"/huge.png", huge}, {"/cut.png", Png(8, 8, 1).substr(0, 60)}};
+    for (const auto& [path, bytes] : bad) Serve(path, bytes);
+    auto requestsFor = [&](const std::string& path) {
+        size_t n = 0;
+        for (const auto& r : server->Requests()) n += r.path == path;
+        return n;
+    };
+    auto askAll = [&] {
+        for (const auto& [path, bytes] : bad) {
+            Result r = Get(path);
+            EXPECT_EQ(r.sprite, nullptr) << path;
+            EXPECT_FALSE(r.why.empty()) << path;
+        }
+        EXPECT_EQ(Get("/missing.png").sprite, nullptr);
+    };
+    askAll();
+    askAll();  // the same run: not fetched again
+    for (const auto& [path, bytes] : bad) {
+        EXPECT_EQ(requestsFor(path), 1u) << path;
+        EXPECT_FALSE(fs::exists(ImageDownload::CachePath(server->Url(path)))) << path;
+    }
+    Restart();
+    ImageDownload::SetClock(clock);
+    now += ImageDownload::kRetryRefusedSeconds - 60;
+    askAll();
+    for (const auto& [path, bytes] : bad) EXPECT_EQ(requestsFor(path), 1u) << "next run, within the day: " << path;
+    EXPECT_EQ(requestsFor("/missing.png"), 3u) << "a network failure is asked again by every run (and ask)";
+
+    // A day on, asked again; now the address serves a picture, which is shown and kept.
+    Serve("/text.png", Png(9, 9, 4));
+    now += 120;
+    Restart();
+    ImageDownload::SetClock(clock);
+    Result fixed = Get("/text.png");
+    ASSERT_TRUE(fixed.sprite) << fixed.why;
+    EXPECT_EQ(requestsFor("/text.png"), 2u);
+    EXPECT_TRUE(fs::exists(ImageDownload::CachePath(server->Url("/text.png"))));
+
+    // Its copy grows old and the address turns bad: the copy is shown, and not asked again for a day.
+    Serve("/text.png", "still not a picture");
+    now += 2 * ImageDownload::kFreshSeconds;
+    for (int run = 0; run < 2; ++run) {
+        Restart();
+        ImageDownload::SetClock(clock);
+        Result old = Get("/text.png");
+        ASSERT_TRUE(old.sprite) << old.why;
+        EXPECT_EQ(old.sprite->texture->width, 9);
+    }
+    EXPECT_EQ(requestsFor("/text.png"), 3u);
+}
+
+namespace {
+// A decoder that holds until released (or five seconds pass), noting the thread it ran on.
+std::mutex g_holdMutex;
+std::condition_variable g_holdWake;
+bool g_held = false, g_release = false;
+std::thread::id g_decodedOn;
+bool HeldDecode(const std::vector<uint8_t>& bytes, Texture& out, std::string& error) {
+    std::unique_lock<std::mutex> lock(g_holdMutex);
+    g_held = true;
+    g_decodedOn = std::this_thread::get_id();
+    g_holdWake.notify_all();
+    g_holdWake.wait_for(lock, std::chrono::seconds(5), [] { return g_release; });
+    return ImageCodecs::Decode(bytes, out, error);
+}
+}  // namespace
+
+// No frame waits on a picture: while one is decoded the frames go on, the host is told to keep them
+// coming, and the picture arrives in a later frame.
+TEST_F(Pictures, FramesGoOnWhileAPictureIsDecoded) {
+    ImageDecoder::Set(&HeldDecode);
+    Serve("/slow.png", Png(16, 16, 3));
+    auto r = std::make_shared<Result>();
+    ImageDownload::Fetch(server->Url("/slow.png"), [r](Sprite* s, const std::string& why) {
+        r->done = true;
+        r->sprite = s;
+        r->why = why;
+    });
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [] {
+        std::lock_guard<std::mutex> lock(g_holdMutex);
+        return g_held;
+    }, 10));
+    for (int i = 0; i < 30; ++i) game->Step();
+    EXPECT_FALSE(r->done);
+    EXPECT_EQ(ImageDownload::Decoding(), 1u);
+    EXPECT_TRUE(Services::Busy());
+    {
+        std::lock_guard<std::mutex> lock(g_holdMutex);
+        g_release = true;
+    }
+    g_holdWake.notify_all();
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return r->done; }));
+    ASSERT_TRUE(r->sprite) << r->why;
+    EXPECT_EQ(r->sprite->texture->width, 16);
+    EXPECT_NE(g_decodedOn, std::this_thread::get_id()) << "decoded on the frame thread";
+    EXPECT_EQ(ImageDownload::Decoding(), 0u);
 }
 
 // A backend whose decoder answers in a later frame (the browser's) gets the same pictures and refusals.
