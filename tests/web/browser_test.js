@@ -52,13 +52,15 @@ function serve() {
 }
 
 // ---- The page
+// The browser's profile folder, removed when the browser has closed.
+const PROFILE = fs.mkdtempSync(path.join(os.tmpdir(), 'nubra-chromium-'));
 async function launch() {
   // puppeteer adds --headless itself (headless: true); the rest are asked for here.
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--mute-audio',
                 // WebGL without a GPU: Chromium asks for this switch before it draws in software.
                 '--enable-unsafe-swiftshader',
-                '--user-data-dir=' + fs.mkdtempSync(path.join(os.tmpdir(), 'nubra-chromium-'))];
+                '--user-data-dir=' + PROFILE];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: CHROMIUM, headless: true, args, protocolTimeout: 120000});
 }
@@ -789,6 +791,7 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
   } finally {
     await browser.close().catch(() => {});
     server.close();
+    fs.rmSync(PROFILE, {recursive: true, force: true});
   }
   console.log('screenshots in ' + SHOTS);
   console.log(failures ? failures + ' browser check(s) failed' : 'all browser checks passed');
