@@ -21,7 +21,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdk/SdkServices.h"
 #include "shell/AutoPlay.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 
 namespace {
 void Run(const std::string& dir, const std::string& url) {
