@@ -72,7 +72,12 @@ void BM_AutoPlayFrames(benchmark::State& state) {
     state.counters["games"] = (double)game.autoPlay->finished.size();
     state.counters["target_frames_per_s"] = 1e6;
 }
-BENCHMARK(BM_AutoPlayFrames)->MinTime(1.0);
+// Five runs; the goal holds for the slowest ("_min" of frames_per_s).
+BENCHMARK(BM_AutoPlayFrames)
+    ->MinTime(0.4)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 // ---- Texture memory of a start
 // What one start of the main scene holds in textures of its own, and how much more every start leaves

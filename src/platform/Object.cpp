@@ -100,6 +100,7 @@ void Component::StopAllRoutines() { gameObject->scene->StopRoutinesOf(gameObject
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject = this;
     if (auto* r = dynamic_cast<RectTransform*>(c.get())) rect_ = r;
+    if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && !canvas_) canvas_ = cv;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     scene->RegisterComponent(raw);

@@ -6,6 +6,7 @@
 //   active and enabled, OnApplicationPause, OnDisable, OnDestroy.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -15,6 +16,7 @@ class GameObject;
 class Scene;
 class Component;
 class RectTransform;
+class Canvas;
 
 class Transform {
 public:
@@ -62,7 +64,7 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    virtual void Update() { updates_ = false; }  // nothing to do: the scene stops calling it
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
@@ -82,6 +84,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool updates_ = true;         // false once the base Update ran: the class has none of its own
     uint32_t order_ = 0;          // creation order within the scene
 };
 
@@ -104,6 +107,8 @@ public:
         return raw;
     }
     template <class T> T* GetComponent() const {
+        // Layout asks every frame, up every parent chain: the canvas is looked up once, when added.
+        if constexpr (std::is_same_v<T, Canvas>) return canvas_;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
@@ -142,6 +147,7 @@ private:
     bool persistent_ = false;  // survives scene loads
     int routines_ = 0;         // started routines hosted here, to skip scans
     RectTransform* rect_ = nullptr;
+    Canvas* canvas_ = nullptr;  // the first Canvas component, if any
     uint32_t order_ = 0;
 };
 

@@ -71,6 +71,7 @@ void Scene::Build(const std::function<void(Scene&)>& builder) {
 void Scene::RegisterComponent(Component* c) {
     c->order_ = NextOrder();
     components_.push_back(c);
+    updaters_.push_back(c);
     if (auto* r = dynamic_cast<Renderer*>(c)) renderer_->Add(r);
     pendingWake_.push_back(c);
     if (batchDepth_ == 0) WakePending();
@@ -262,6 +263,8 @@ void Scene::CollectGarbage() {
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->gameObject->destroyed(); }),
                       components_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), [](Component* c) { return c->gameObject->destroyed(); }),
+                    updaters_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->gameObject->destroyed(); }),
                         pendingStart_.end());
@@ -302,10 +305,18 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
             }
         }
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->gameObject->activeInHierarchy_) c->Update();
+    // Only components whose class has an Update of its own are visited (the first call of the base one
+    // takes a component off the list), in creation order; an Update may add components to the list.
+    bool idle = false;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c->started_ || !c->enabled_ || !c->gameObject->activeInHierarchy_) continue;
+        c->Update();
+        idle = idle || !c->updates_;
     }
+    if (idle)
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), [](Component* c) { return !c->updates_; }),
+                        updaters_.end());
     // 5. routines
     ResumeRoutines();
     // 6. tweens

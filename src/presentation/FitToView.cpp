@@ -4,9 +4,14 @@
 
 void FitToView::Apply() {
     Camera* cam = Camera::main();
-    auto* sr = GetComponent<SpriteRenderer>();
+    if (!found_) {
+        sprite_ = GetComponent<SpriteRenderer>();
+        mesh_ = GetComponent<MeshRenderer>() != nullptr;
+        found_ = sprite_ || mesh_;
+    }
+    SpriteRenderer* sr = sprite_;
     // A sprite fits by its own world size; a mesh is the unit square.
-    if (!cam || (sr && !sr->sprite) || (!sr && !GetComponent<MeshRenderer>())) return;
+    if (!cam || (sr && !sr->sprite) || (!sr && !mesh_)) return;
     float size = cam->orthographicSize, aspect = cam->aspect();
     Vector3 c = cam->transform()->position();
     if (size == fittedSize_ && aspect == fittedAspect_ && c.x == fittedAt_.x && c.y == fittedAt_.y) return;

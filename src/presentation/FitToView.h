@@ -13,4 +13,7 @@ public:
 private:
     float fittedSize_ = -1, fittedAspect_ = -1;
     Vector3 fittedAt_;
+    // What it fits, found once (components stay as long as their object).
+    class SpriteRenderer* sprite_ = nullptr;
+    bool found_ = false, mesh_ = false;
 };

@@ -204,6 +204,47 @@ TEST(Lifecycle, WholeBuildWakesBeforeAnyEnableAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"b.OnDisable", "a.Update"}));
 }
 
+// Components without an Update of their own drop out of the frame's update pass; those with one keep
+// their creation order, through one made during an update and one destroyed during another.
+TEST(Lifecycle, UpdatesRunInCreationOrderWhateverComesAndGoesBetween) {
+    struct Quiet : Component {};  // no Update: visited once, then left out
+    struct Spawner : Recorder {
+        bool done = false;
+        GameObject* victim = nullptr;
+        void Update() override {
+            Recorder::Update();
+            if (done) return;
+            done = true;
+            gameObject->scene->Build([this](Scene& s) {  // woken once its log is set
+                auto* r = s.CreateObject("late")->AddComponent<Recorder>();
+                r->log = log, r->tag = "late";
+            });
+            gameObject->scene->Destroy(victim);
+        }
+    };
+    EngineScene e;
+    std::vector<std::string> log;
+    e.scene.Build([&](Scene& s) {
+        auto* a = s.CreateObject("a")->AddComponent<Recorder>();
+        a->log = &log, a->tag = "a";
+        for (int i = 0; i < 3; ++i) s.CreateObject("quiet")->AddComponent<Quiet>();
+        auto* sp = s.CreateObject("spawner")->AddComponent<Spawner>();
+        sp->log = &log, sp->tag = "spawner";
+        s.CreateObject("quiet")->AddComponent<Quiet>();
+        auto* b = s.CreateObject("b")->AddComponent<Recorder>();
+        b->log = &log, b->tag = "b";
+        sp->victim = b->gameObject;
+    });
+    e.Step();
+    log.clear();
+    e.Step();  // the first frame made "late" and destroyed b
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Start", "a.Update", "spawner.Update", "late.Update"}));
+    log.clear();
+    e.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "spawner.Update", "late.Update", "a.Update", "spawner.Update",
+                                             "late.Update"}));
+}
+
 TEST(DelayedCalls, CountScaledTimeUnlessToldAndFireOnce) {
     EngineScene e;
     int scaled = 0, unscaled = 0;
