@@ -27,6 +27,9 @@ leaves_nothing() {
   rmdir "$tmp"
 }
 (cd build && leaves_nothing ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 600)
+# The five slowest, so that a test growing past a few seconds shows (a long check gets a step of its own).
+awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^Test time =/{print $4, name}' build/Testing/Temporary/LastTest.log |
+  sort -rn | awk 'NR <= 5 {printf "slowest test: %5.1f s %s\n", $1, $2}'
 # The suite kills auto-played runs 200 times; a thousand here, as a step of its own.
 (cd build && NUBRA_KILLS=1000 leaves_nothing ./nubra_tests \
   --gtest_filter=ProcessSafety.HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest)

@@ -190,8 +190,9 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
     GameRules rules;
     const char* env = std::getenv("NUBRA_KILLS");
     const int kills = env ? std::max(1, std::atoi(env)) : 200;
-    // Eight folders at once even on two cores: most of the time goes into waiting for kill moments.
-    const int workers = 8;
+    // Sixteen folders at once even on two cores: a run spends most of its time waiting for its synced
+    // writes and the test for kill moments, so twice the folders take half the time.
+    constexpr int workers = 16;
     // Kill moments spread over twice the time one run takes to its first finished game, measured here
     // (a sanitizer build starts several times slower).
     double firstGame = 0;
@@ -204,8 +205,8 @@ TEST(ProcessSafety, HardKillsDuringAutoPlayNeverDamageTheFileOrLowerTheBest) {
         firstGame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 2;
     }
     const int spreadMicros = std::max(1000, (int)(2e6 * firstGame));
-    std::vector<std::string> failures[8];
-    int finishedGames[8] = {};
+    std::vector<std::string> failures[workers];
+    int finishedGames[workers] = {};
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w)
         threads.emplace_back([&, w] {
