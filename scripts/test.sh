@@ -60,7 +60,7 @@ fi
 # Every libFuzzer target (fuzz/) briefly from its seeds, under the address and undefined-behaviour
 # sanitizers; a crash, a report or a hang fails the run (SKIP_FUZZ=1 leaves it out).
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
-  FUZZ_SECONDS="${FUZZ_SECONDS:-15}" bash scripts/fuzz.sh
+  FUZZ_SECONDS="${FUZZ_SECONDS:-15}" CMAKE_FLAGS="-DNUBRA_DEBUG_INFO=lines" bash scripts/fuzz.sh
 fi
 bash scripts/check-package.sh
 # The browser build: it compiles, node's auto-play matches native, the page in Chromium (SKIP_WEB=1 skips).
