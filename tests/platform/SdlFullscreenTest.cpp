@@ -1,4 +1,4 @@
-// F11 in a real window on a virtual X server with no window manager: nobody carries out SDL's
+// F11 and the clipboard in a real window on a virtual X server with no window manager: nobody carries out SDL's
 // full-screen request there, so the game covers the screen itself, lays out for the size the window
 // really has, and a second F11 brings the window back.
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include <SDL2/SDL.h>
+
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -70,6 +72,32 @@ TEST(SdlFullscreen, WithoutAWindowManagerF11CoversTheScreenAndASecondOneRestores
         EXPECT_FALSE(sdl.fullscreen());
         EXPECT_EQ(Screen::width(), 518);
         EXPECT_EQ(Screen::height(), 922);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    if (oldDisplay) setenv("DISPLAY", keep.c_str(), 1);
+    else unsetenv("DISPLAY");
+}
+
+// Sharing on the desktop puts the text on the clipboard of the window's display.
+TEST(SdlClipboard, SharedTextIsOnTheClipboard) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualX x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const std::string keep = oldDisplay ? oldDisplay : "";
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    {
+        SdlBackend::Config cfg;
+        cfg.audio = false;
+        SdlBackend sdl(cfg);
+        ASSERT_TRUE(sdl.ok());
+        const std::string text = "Nubra daily 2027-01-02: 412 \u2605\u2605\u2606";
+        EXPECT_TRUE(sdl.ShareText(text));
+        char* got = SDL_GetClipboardText();
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::string(got), text);
+        SDL_free(got);
     }
     unsetenv("SDL_VIDEODRIVER");
     if (oldDisplay) setenv("DISPLAY", keep.c_str(), 1);
