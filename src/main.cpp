@@ -18,6 +18,8 @@
 #include <variant>
 
 #include "content/AppIcon.h"
+#include "content/Backdrop.h"
+#include "presentation/ColourTheme.h"
 #include "content/DemoCatalogue.h"
 #include "content/GalleryScene.h"
 #include "presentation/FPSDisplay.h"
@@ -51,6 +53,7 @@
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
 #include "state/Quelm_Settings.h"
+#include "shell/Quelm_SettingsScript.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
@@ -455,6 +458,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.writeDemoCatalogue.empty()) return WriteDemoCatalogue(opt);
+    RegisterColorThemes();
+    if (opt.listThemes) {
+        for (int i = 0; i < ColourTheme::Count(); ++i) std::printf("%s\n", ColourTheme::Get(i).name);
+        return 0;
+    }
+    if (!opt.theme.empty()) {
+        Quelm_SettingsScript::runTheme = ColourTheme::Find(opt.theme);
+        if (Quelm_SettingsScript::runTheme < 0) {
+            std::string names;
+            for (int i = 0; i < ColourTheme::Count(); ++i) names += std::string(i ? ", " : "") + ColourTheme::Get(i).name;
+            std::fprintf(stderr, "nubra: --theme: '%s' is not a colour theme (%s)\n", opt.theme.c_str(), names.c_str());
+            return 2;
+        }
+    }
     if (!opt.headless && opt.screenshot.empty() && !opt.printConfig && !opt.printNotifications && !opt.printStats && !HasDisplay()) {
         std::fprintf(stderr, "nubra: no display found; use --headless or set DISPLAY\n");
         return 1;

@@ -640,14 +640,20 @@ Sprite* BlockWhite() {
 }
 
 // ---- Board
-Sprite* BoardPlace() {
-    static Sprite* s = [] {
-        const Color base = Theme::Place;
-        Texture* t = Paint(kCell, kCell, "Art.BoardPlace", [&](float x, float y) {
+namespace {
+Color g_place = Theme::Place;
+void ResetPlace();
+const bool s_placeReset = Statics::Register(&ResetPlace);
+}  // namespace
+
+// An empty place in colour base: recessed, an inner shadow from the top edge, a lip of light at the bottom.
+void PaintPlace(Texture* t, Color base) {
+    for (int iy = 0; iy < kCell; ++iy)
+        for (int ix = 0; ix < kCell; ++ix) {
+            const float x = ix + 0.5f, y = iy + 0.5f;
             const float half = kCell * 0.5f - kMargin;
             P2 p{x - kCell * 0.5f, y - kCell * 0.5f};
             float d = RoundBox(p, {half, half}, kRadius);
-            // Recessed: an inner shadow cast from the top edge, and a lip of light along the bottom edge.
             float v = (y - kMargin) / (kCell - 2 * kMargin);
             Color c = Mix(Scale(base, 0.86f), Lighten(base, 0.03f), v);
             float shadow = SmoothStep(-2.5f, 1.5f, RoundBox(p - P2{0, 4.f}, {half, half}, kRadius));
@@ -655,12 +661,31 @@ Sprite* BoardPlace() {
             c = Mix(c, Scale(base, 0.6f), shadow * 0.75f);
             c = Mix(c, Lighten(base, 0.12f), lip * 0.7f);
             c.a = Cover(d);
-            return c;
-        });
+            t->pixels[(size_t)iy * kCell + ix] = To32(c);
+        }
+    t->Apply();
+}
+
+Sprite* BoardPlace() {
+    (void)s_placeReset;
+    static Sprite* s = [] {
+        Texture* t = Store().NewTexture(kCell, kCell, "Art.BoardPlace");
+        PaintPlace(t, g_place);
         return Store().NewSprite(t, (float)kCell, {0.5f, 0.5f}, "Art.BoardPlace");
     }();
     return s;
 }
+
+void SetPlaceColour(Color c) {
+    if (c.r == g_place.r && c.g == g_place.g && c.b == g_place.b && c.a == g_place.a) return;
+    g_place = c;
+    PaintPlace(BoardPlace()->texture, c);  // in place: every place on the board shows the new colour
+}
+Color PlaceColour() { return g_place; }
+
+namespace {
+void ResetPlace() { SetPlaceColour(Theme::Place); }
+}  // namespace
 
 Sprite* BoardBackground() {
     static Sprite* s = [] {

@@ -41,6 +41,9 @@ bool BlockMarks();
 
 // An empty board place: a dark, slightly recessed rounded square, same size and margin as a block.
 Sprite* BoardPlace();
+// The colour of an empty place (Theme::Place at start): repaints BoardPlace in place.
+void SetPlaceColour(Color c);
+Color PlaceColour();
 // The rounded panel behind the board, white with a faint downward shade; tint it. 256 x 256, ppu 64.
 Sprite* BoardBackground();
 

@@ -6,6 +6,7 @@
 
 #include "content/Art.h"
 #include "content/Backdrop.h"
+#include "presentation/ColourTheme.h"
 #include "content/PattemCatalogue.h"
 #include "content/ScreensUI.h"
 #include "content/ServiceObjects.h"
@@ -146,7 +147,8 @@ Camera* BuildCamera(Scene& s) {
     cam->backgroundColor = Art::Theme::BackgroundBottom;
     // Sized to the view, it shows the middle of the screen gradient that a 9:16 view always showed.
     const float shown = 2 * kReferenceCameraSize / kBackdropSpan, from = 0.5f - shown / 2;
-    BuildBackdrop(s, LayerBackdrop, from, from + shown)->transform.localPosition = {kBoardCentre, kCameraY, 0};
+    BuildBackdrop(s, LayerBackdrop, from, from + shown, -1)->transform.localPosition = {kBoardCentre, kCameraY, 0};
+    go->AddComponent<Themed>()->apply = [cam](const UnitListColor& t) { cam->backgroundColor = t.left1; };
     return cam;
 }
 
@@ -169,6 +171,7 @@ Quelm_Grid* BuildBoard(Scene& s) {
     SpriteRenderer* panel = AddSprite(s, "BoardPanel", Art::BoardBackground(), {kBoardCentre, kBoardCentre, 0},
                                       LayerBoardPanel, Art::Theme::Board);
     SizeTo(panel, {span + 0.5f, span + 0.5f});
+    std::vector<SpriteRenderer*> tiles;
     // The 3 x 3 squares read through the gaps and a light checker of their backing tiles.
     for (int sr = 0; sr < 3; ++sr)
         for (int sc = 0; sc < 3; ++sc) {
@@ -178,7 +181,14 @@ Quelm_Grid* BuildBoard(Scene& s) {
             SpriteRenderer* tile = AddSprite(s, "Square", Art::Panel(312, 312, 14, Color::white(), Color::white()),
                                              {centre.x, centre.y, 0}, LayerSquare, tint);
             SizeTo(tile, {3.08f, 3.08f});
+            tiles.push_back(tile);
         }
+    // The board takes the theme's panel, tiles and places.
+    go->AddComponent<Themed>()->apply = [panel, tiles](const UnitListColor& t) {
+        panel->color = t.board;
+        for (size_t i = 0; i < tiles.size(); ++i) tiles[i]->color = (i / 3 + i % 3) % 2 == 0 ? t.squareA : t.squareB;
+        Art::SetPlaceColour(t.place);
+    };
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c) {
             Vector2 p{c + 0.1f * (c / 3), r + 0.1f * (r / 3)};
@@ -212,6 +222,7 @@ std::vector<Quelm_NextViewer*> BuildTray(Scene& s) {
 }  // namespace
 
 void BuildMainScene(Scene& s) {
+    RegisterColorThemes();
     Camera* cam = BuildCamera(s);
 
     GameObject* colourGo = s.CreateObject("ColorControl");
@@ -317,6 +328,11 @@ void BuildMainScene(Scene& s) {
     SpriteRenderer* crown = AddSprite(s, "Crown", Art::GetIcon(Art::Icon::Crown), {-0.42f, 0.04f, 0}, -7,
                                       Art::Theme::Accent, &bestTxtGo->transform);
     crown->transform()->localScale = {0.55f, 0.55f, 1};
+    scoreTxtGo->AddComponent<Themed>()->apply = [scoreTxt, bestTxt, crown](const UnitListColor& t) {
+        scoreTxt->color = t.score;
+        bestTxt->color = t.star;
+        crown->color = t.star;
+    };
 
     // The new-best star beside the score, in the world with it.
     SpriteRenderer* star = AddSprite(s, "StarNewBest", Art::GetIcon(Art::Icon::Star), {kBoardCentre + 2.6f, 10.95f, 0},

@@ -13,6 +13,7 @@
 #include "platform/UI.h"
 #include "presentation/AddressGate.h"
 #include "presentation/CanvasExpand.h"
+#include "presentation/ColourTheme.h"
 #include "presentation/PlayColumn.h"
 #include "presentation/SwitchLook.h"
 #include "presentation/KeepCamvas.h"
@@ -115,9 +116,25 @@ Image* Scrim(Scene& s, Transform* parent, float alpha) {
 
 Image* Card(Scene& s, Transform* parent, Vector2 pos, Vector2 size) {
     // A darker rim a little larger than the face gives the card an edge on any background.
-    Img(s, "CardRim", parent, Rounded(size + Vector2{12, 12}, 64, Color::Hex(0x44579E), Color::Hex(0x141E4A)), kWhite,
-        kCentre, pos, size + Vector2{12, 12});
-    return Img(s, "Card", parent, Rounded(size, 58, kCard.top, kCard.bottom), kWhite, kCentre, pos, size, true);
+    Image* rim = Img(s, "CardRim", parent, Rounded(size + Vector2{12, 12}, 64, Color::Hex(0x44579E), Color::Hex(0x141E4A)),
+                     kWhite, kCentre, pos, size + Vector2{12, 12});
+    Image* face = Img(s, "Card", parent, Rounded(size, 58, kCard.top, kCard.bottom), kWhite, kCentre, pos, size, true);
+    face->gameObject->AddComponent<Themed>()->apply = [rim, face, size](const UnitListColor& t) {
+        rim->sprite = Rounded(size + Vector2{12, 12}, 64, t.cardRim, Mathf::Lerp(t.cardBottom, Color::black(), 0.3f));
+        face->sprite = Rounded(size, 58, t.cardTop, t.cardBottom);
+    };
+    return face;
+}
+
+// A full-screen backdrop of a menu screen in the theme's menu colours.
+Image* MenuBackdrop(Scene& s, Transform* parent, bool raycast) {
+    Image* back = Img(s, "Backdrop", parent, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256),
+                      kWhite, kCentre, {0, 0}, {0, 0}, raycast);
+    back->gameObject->rect()->Fill();
+    back->gameObject->AddComponent<Themed>()->apply = [back](const UnitListColor& t) {
+        back->sprite = Art::Gradient(t.menuTop, t.menuBottom, 256);
+    };
+    return back;
 }
 
 // Width in em of a label in bold DejaVu capitals (the advance of each letter), so a pill can centre its
@@ -499,9 +516,7 @@ Quelm_HomeController* BuildHome(Scene& s, Transform* canvas) {
     GameObject* go = FullScreen(s, "Home", canvas);
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
-    Image* back = Img(s, "Backdrop", t, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256),
-                      kWhite, kCentre, {0, 0}, {0, 0}, true);
-    back->gameObject->rect()->Fill();
+    MenuBackdrop(s, t, true);
 
     Logo(s, t, {0, 560}, 120);
     Label(s, "Title", t, "NUBRA", 170, kWhite, kCentre, {0, 290}, {900, 240}, true);
@@ -609,8 +624,8 @@ Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
     Scrim(s, t, 0.85f);
-    Card(s, t, {0, 0}, {860, 1300});
-    Label(s, "Title", t, "SETTINGS", 80, kWhite, kCentre, {0, 555}, {800, 110}, true);
+    Card(s, t, {0, 0}, {860, 1460});
+    Label(s, "Title", t, "SETTINGS", 80, kWhite, kCentre, {0, 635}, {800, 110}, true);
     using St = Quelm_SettingsScript::Setting;
     const std::pair<St, const char*> rows[] = {{St::Sound, "Sound"},
                                                {St::BlockPatterns, "Block patterns"},
@@ -618,7 +633,7 @@ Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
                                                {St::LargerText, "Larger text"},
                                                {St::Analytics, "Analytics"},
                                                {St::Reminders, "Reminders"}};
-    float y = 400;
+    float y = 480;
     for (auto [setting, label] : rows) {
         std::string name = std::string("Setting") + label;
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
@@ -626,7 +641,21 @@ Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
         settings->rows.push_back({setting, SettingRow(s, t, name, label, y, [settings, which] { settings->Toggle(which); })});
         y -= 146;
     }
-    Pill(s, "Done", t, "DONE", nullptr, kGreen, kCentre, {0, -530}, {460, 140}, [settings] { settings->Hide(); });
+    // The colour theme: the whole row is the button, each press the next theme, its name on the right.
+    {
+        const Vector2 size{760, 128};
+        Image* bg = Img(s, "SettingColours", t, Rounded(size, 40, kQuiet.top, kQuiet.bottom), kWhite, kCentre, {0, y}, size, true);
+        Transform* rt = &bg->gameObject->transform;
+        Text* label = Label(s, "Label", rt, "Colours", 44, kWhite, kCentre, {-120, 0}, {460, size.y});
+        label->alignment = TextAlign::MiddleLeft;
+        settings->themeValue = Label(s, "Value", rt, "", 38, kGold, kCentre, {170, 0}, {360, size.y}, true);
+        settings->themeValue->alignment = TextAlign::MiddleRight;
+        auto* b = bg->gameObject->AddComponent<OnClickCanvasButton>();
+        b->playClick = false;
+        b->scaleZoom = {1.04f, 1.04f, 1};
+        b->AddListener([settings] { settings->NextTheme(); });
+    }
+    Pill(s, "Done", t, "DONE", nullptr, kGreen, kCentre, {0, -590}, {460, 140}, [settings] { settings->Hide(); });
     settings->group = group;
     go->SetActive(false);
     return settings;
@@ -789,9 +818,7 @@ StartGameScript* BuildStart(Scene& s, Transform* canvas) {
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;
     // Not a raycast target: a tap on it must count as a tap on no control.
-    Image* back = Img(s, "Backdrop", t, Art::Gradient(Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom, 256), kWhite,
-                      kCentre, {0, 0}, {0, 0});
-    back->gameObject->rect()->Fill();
+    MenuBackdrop(s, t, false);
     Logo(s, t, {0, 420}, 130);
     Label(s, "Title", t, "NUBRA", 180, kWhite, kCentre, {0, 130}, {900, 210}, true);
     Text* tap = Label(s, "Tap", t, "TAP TO START", 64, kGold, kCentre, {0, -420}, {900, 100}, true);

@@ -31,6 +31,8 @@ public:
         bool showFps = false;          // the frame-time overlay from the start (F3 toggles it)
         bool printNotifications = false;  // print the reminders scheduled in the data folder, exit
         bool printStats = false;       // print the player's statistics from the data folder, exit
+        std::string theme;             // --theme: the colour theme of this run (checked against the list by main)
+        bool listThemes = false;       // print the colour themes' names, exit
         std::optional<int64_t> daily;  // --daily: every game of the run is that date's puzzle (days since 1970-01-01)
         std::string writeDemoCatalogue;  // folder to write the demo catalogue into, then exit
         long demoPort = 8765;          // the port the demo catalogue's addresses name

@@ -17,3 +17,10 @@ void BgQuadMesh::Start() {
     if (bgMat) renderer->material = *bgMat;
     filter->mesh = std::move(mesh);
 }
+
+void BgQuadMesh::Recolour() {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh || filter->mesh->colors.size() != 8) return;
+    filter->mesh->colors.assign(8, color0);
+    for (int i : {3, 4, 5, 6}) filter->mesh->colors[(size_t)i] = color1;
+}

@@ -12,4 +12,5 @@ public:
     float f = 0.2f;             // band half-height
 
     void Start() override;
+    void Recolour();  // color0 and color1 again onto the built mesh (nothing before Start)
 };

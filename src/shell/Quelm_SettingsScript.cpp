@@ -2,6 +2,8 @@
 
 #include "content/Art.h"
 #include "core/Quelm_MainObjControl.h"
+#include "platform/Log.h"
+#include "presentation/ColourTheme.h"
 #include "platform/UI.h"
 #include "presentation/Quelm_ColorControl.h"
 #include "presentation/Quelm_FaderHandler.h"
@@ -21,6 +23,30 @@ void Quelm_SettingsScript::Awake() { ApplyStored(); }
 void Quelm_SettingsScript::ApplyStored() {
     Art::SetBlockMarks(Quelm_Settings::GetBlockPatterns());
     UI::SetTextScale(Quelm_Settings::GetLargerText() ? kLargerTextScale : 1.f);
+    ColourTheme::Use(runTheme >= 0 ? runTheme : StoredTheme());
+}
+
+int Quelm_SettingsScript::StoredTheme() {
+    const std::string name = Quelm_Settings::GetColourTheme();
+    if (name.empty()) return 0;
+    const int i = ColourTheme::Find(name);
+    if (i < 0) {
+        // Left stored as it is: nothing is lost, and the next choice replaces it.
+        Log::Warn("stored colour theme \"" + name.substr(0, 40) + "\" is not one of the game's; using " + ColourTheme::Get(0).name);
+        return 0;
+    }
+    return i;
+}
+
+void Quelm_SettingsScript::NextTheme() {
+    const int n = ColourTheme::Count();
+    if (n <= 0) return;
+    const int next = (ColourTheme::Current() + 1) % n;
+    runTheme = -1;
+    ColourTheme::Use(next);
+    Quelm_Settings::SetColourTheme(ColourTheme::Get(next).name);
+    Refresh();
+    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
 }
 
 bool Quelm_SettingsScript::IsOn(Setting setting) {
@@ -89,4 +115,5 @@ void Quelm_SettingsScript::Toggle(Setting setting) {
 void Quelm_SettingsScript::Refresh() {
     for (auto& [setting, look] : rows)
         if (look) look->Set(IsOn(setting));
+    if (themeValue) themeValue->text = ColourTheme::CurrentTheme().label;
 }

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Statics.h"
 
 class CanvasGroup;
 class SwitchLook;
+class Text;
 
 class Quelm_SettingsScript : public Component {
 public:
@@ -20,6 +22,7 @@ public:
 
     CanvasGroup* group = nullptr;                          // scene: the panel's group
     std::vector<std::pair<Setting, SwitchLook*>> rows;     // scene
+    Text* themeValue = nullptr;                            // scene: the colour theme row's value
 
     static constexpr float kLargerTextScale = 1.25f;
 
@@ -32,9 +35,17 @@ public:
     void Refresh();                // every row shows its stored state
     void OffFading() { isFading = false; }
 
+    void NextTheme();  // the colour theme row: the next theme of the list, stored and shown at once
+
     static bool IsOn(Setting setting);
-    // Applies the stored block patterns and text size to the art and the renderer.
+    // Applies the stored block patterns, text size and colour theme (or this run's theme) to the art and
+    // the renderer.
     static void ApplyStored();
+    // The colour theme of this run (--theme), in place of the stored one until the player picks another.
+    static inline int runTheme = -1;
+    static void ResetStatics() { runTheme = -1; }
+    NUBRA_STATIC_RESET(ResetStatics)
+    static int StoredTheme();  // the stored name's index; 0 for none, and for a name no theme has (one line)
 
 private:
     bool isFading = false;

@@ -34,6 +34,7 @@ std::vector<Prefs::Rule> Quelm_Settings::StoredRules() {
         flag(BLOCK_PATTERNS_KEY),
         flag(REDUCED_MOTION_KEY),
         flag(LARGER_TEXT_KEY),
+        {COLOUR_THEME_KEY, K::Text},
         {STARTUP_AGO_SESSION_PREFIX, K::Int, -1, 24, true},
         flag(REMINDERS_ON_KEY),
         count(STATS_PLAY_SECONDS_KEY),
@@ -124,5 +125,8 @@ void Quelm_Settings::SetReducedMotion(bool on) { Prefs::SetInt(REDUCED_MOTION_KE
 
 bool Quelm_Settings::GetLargerText() { return Prefs::GetInt(LARGER_TEXT_KEY, 0) == 1; }
 void Quelm_Settings::SetLargerText(bool on) { Prefs::SetInt(LARGER_TEXT_KEY, on ? 1 : 0); }
+
+std::string Quelm_Settings::GetColourTheme() { return Prefs::GetString(COLOUR_THEME_KEY, ""); }
+void Quelm_Settings::SetColourTheme(const std::string& name) { Prefs::SetString(COLOUR_THEME_KEY, name); }
 
 bool Quelm_Settings::HasKey(const std::string& key) { return Prefs::HasKey(key); }

@@ -32,6 +32,7 @@ public:
     static constexpr const char* BLOCK_PATTERNS_KEY = "block_patterns";
     static constexpr const char* REDUCED_MOTION_KEY = "reduced_motion";
     static constexpr const char* LARGER_TEXT_KEY = "larger_text";
+    static constexpr const char* COLOUR_THEME_KEY = "colour_theme";  // text: a theme's name; missing = the first
 
     // Keys that their owners read and write directly; listed here so every user shares one spelling.
     static constexpr const char* POST_SCORE_NUMBER_KEY = "POST_SCORE_NUMBER_KEY";          // int, finished games
@@ -92,6 +93,8 @@ public:
     static void SetReducedMotion(bool on);
     static bool GetLargerText();     // every UI text and the HUD a quarter larger
     static void SetLargerText(bool on);
+    static std::string GetColourTheme();  // "" when none is stored
+    static void SetColourTheme(const std::string& name);
 
     static bool HasKey(const std::string& key);
 

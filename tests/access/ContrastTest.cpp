@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "content/Art.h"
+#include "content/Backdrop.h"
+#include "presentation/ColourTheme.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -131,4 +133,34 @@ TEST(Contrast, EveryColourHasItsOwnMarkAndNoneWithoutTheSwitch) {
     Art::SetBlockMarks(true);
     for (int i = 0; i < n; ++i) EXPECT_NE(Art::PlayBlock(i)->texture->pixels, Art::Block(i)->texture->pixels) << i;
     Art::SetBlockMarks(false);
+}
+
+// Every colour theme paints the empty places its own colour: the shadow and the preview still stand out
+// from them, at the floor of 3:1, and at 4.5:1 in the high-contrast theme, for every colour, vision and
+// with marks on and off.
+TEST(Contrast, EveryColourThemeKeepsShadowAndPreviewApartFromAnEmptyPlace) {
+    MarksOff restore;
+    RegisterColorThemes();
+    ASSERT_GE(ColourTheme::Count(), 3);
+    const int n = (int)Art::BlockPalette().size();
+    for (int theme = 0; theme < ColourTheme::Count(); ++theme) {
+        const UnitListColor& t = ColourTheme::Get(theme);
+        Art::SetPlaceColour(t.place);
+        const float floor = std::string(t.name) == "high-contrast" ? 4.5f : 3.f;
+        float lowest = 100;
+        for (bool marks : {false, true}) {
+            Art::SetBlockMarks(marks);
+            for (int i = 0; i < n; ++i)
+                for (const Vision& v : kVisions) {
+                    const float empty = FaceLuminance(nullptr, v.m);
+                    const float shadow = Ratio(FaceLuminance(Art::BlockShadow(i), v.m), empty);
+                    const float preview = Ratio(FaceLuminance(Art::BlockPreview(i), v.m), empty);
+                    lowest = std::min({lowest, shadow, preview});
+                    EXPECT_GE(std::min(shadow, preview), floor) << t.name << " colour " << i << " " << v.name
+                                                                << (marks ? " marked" : "");
+                }
+        }
+        std::printf("theme %-14s lowest contrast %.2f (floor %.1f)\n", t.name, lowest, floor);
+    }
+    Art::SetPlaceColour(Art::Theme::Place);
 }

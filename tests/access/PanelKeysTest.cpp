@@ -12,6 +12,9 @@
 #include "core/Quelm_PlaneView.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
+#include "shell/DailyPanel.h"
+#include "shell/DailyPuzzle.h"
+#include "shell/StatsPanel.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/Quelm_LostScript.h"
 #include "shell/Quelm_MainCanvasUI.h"
@@ -81,6 +84,27 @@ const PanelCase kPanels[] = {
          ASSERT_TRUE(Quelm_MainCanvasUI::Main()->settingsScript->IsShown());
      },
      "Done", [] { return !Quelm_MainCanvasUI::Main()->settingsScript->IsShown(); }},
+    {"statistics", false,
+     [](TestGame& g) {
+         PauseByKeys(g);
+         ASSERT_TRUE(TabTo(g, "Stats"));
+         g.PressKey(Key::Enter);
+         g.StepSeconds(0.6f);
+         ASSERT_TRUE(Quelm_MainCanvasUI::Main()->statsPanel->IsShown());
+     },
+     "StatsDone", [] { return !Quelm_MainCanvasUI::Main()->statsPanel->IsShown(); }},
+    {"daily puzzle", false,
+     [](TestGame& g) {
+         PauseByKeys(g);
+         ASSERT_TRUE(TabTo(g, "ToHome"));
+         g.PressKey(Key::Enter);
+         g.StepSeconds(0.6f);
+         ASSERT_TRUE(TabTo(g, "Daily"));
+         g.PressKey(Key::Enter);
+         g.StepSeconds(0.6f);
+         ASSERT_TRUE(Quelm_MainCanvasUI::Main()->dailyPanel->IsShown());
+     },
+     "PlayDaily", [] { return DailyPuzzle::Active() && State() == St::Ingame; }},
     {"game over", false, [](TestGame& g) { GameOverAt(g, 21); }, "TryAgain", [] { return State() == St::Ingame; }},
     {"rating prompt", false, [](TestGame& g) { GameOverAt(g, 20); }, "Close",
      [] { return !Quelm_MainCanvasUI::Main()->popupRate->popup->activeSelf(); }},

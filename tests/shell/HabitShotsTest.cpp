@@ -4,7 +4,10 @@
 
 #include "ShellTestUtil.h"
 #include "platform/CalendarDate.h"
+#include "content/Backdrop.h"
+#include "core/Quelm_NextViewer.h"
 #include "platform/Prefs.h"
+#include "presentation/ColourTheme.h"
 #include "shell/DailyPuzzle.h"
 #include "state/Quelm_Settings.h"
 #include "support/Shots.h"
@@ -80,6 +83,45 @@ TEST(HabitShots, DailyPanelGameAndGameOver) {
             Tap(game, "Share");
             game.Step(2);
             Shot(game, "daily-shared-" + tag);
+        }
+    }
+}
+
+// Every colour theme on the board in play (with a drag shadow and a clear preview showing), the home
+// screen, the pause panel and the settings panel.
+TEST(HabitShots, EveryColourTheme) {
+    if (!ShotsDir()) GTEST_SKIP() << "set NUBRA_SHOTS to a folder to render";
+    RegisterColorThemes();
+    for (int theme = 0; theme < ColourTheme::Count(); ++theme) {
+        for (auto size : kShotSizes) {
+            TestGame game;
+            Quelm_Settings::SetColourTheme(ColourTheme::Get(theme).name);
+            game.Restart();
+            game.backend().Resize(size.first, size.second);
+            const std::string tag = std::string(ColourTheme::Get(theme).name) + "-" + SizeName(size);
+            game.SetTray(Types::I1, Types::O1, Types::L0);
+            game.SetBoard({".........", ".........", ".........", ".#.......", "##..#....", "#.#.##...", "##.#.#.#.",
+                           "#.##.#.##", "###...###"});
+            game.StepSeconds(0.5f);
+            // Hold the first piece where it completes the bottom row: shadow and preview both show.
+            game.PressAt(game.slot(0)->transform()->position().xy());
+            game.StepSeconds(0.3f);
+            game.MoveTo(game.FingerFor(0, 3));
+            game.StepSeconds(0.3f);
+            Shot(game, "theme-play-" + tag);
+            game.Release();
+            game.StepSeconds(1.f);
+            Tap(game, "PauseButton");
+            game.StepSeconds(1.f);
+            Shot(game, "theme-pause-" + tag);
+            Tap(game, "Settings");
+            game.StepSeconds(1.f);
+            Shot(game, "theme-settings-" + tag);
+            Tap(game, "Done");
+            game.StepSeconds(1.f);
+            Tap(game, "ToHome");
+            game.StepSeconds(1.f);
+            Shot(game, "theme-home-" + tag);
         }
     }
 }
