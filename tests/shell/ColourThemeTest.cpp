@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "presentation/ColourTheme.h"
-#include "shell/Quelm_Settings.h"
+#include "state/Quelm_Settings.h"
 #include "shell/Quelm_SettingsScript.h"
 #include "support/ChildProcess.h"
 
