@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +23,15 @@ namespace {
 struct VirtualX {
     pid_t pid = -1;
     std::string display;
+    // Another X server starting at the same moment (xvfb-run -a in a parallel test) can take the number
+    // Xvfb chose before it listens there; Xvfb then gives up, so try again a few times.
     VirtualX() {
+        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+            if (attempt > 0) usleep(200000);
+            Start();
+        }
+    }
+    void Start() {
         int fd[2];
         if (pipe(fd) != 0) return;
         pid = fork();
@@ -35,7 +46,27 @@ struct VirtualX {
         char buf[16] = {};
         ssize_t n = pid > 0 ? read(fd[0], buf, sizeof buf - 1) : 0;
         close(fd[0]);
-        if (n > 0) display = ":" + std::string(buf, (size_t)n - (buf[n - 1] == '\n' ? 1 : 0));
+        std::string number = n > 0 ? std::string(buf, (size_t)n - (buf[n - 1] == '\n' ? 1 : 0)) : "";
+        if (!number.empty() && Listening(number)) {
+            display = ":" + number;
+        } else if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    // The server answers on its socket (it may have named a number and then lost it to another one).
+    static bool Listening(const std::string& number) {
+        std::string path = "/tmp/.X11-unix/X" + number;
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (path.size() >= sizeof addr.sun_path) return false;
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (s < 0) return false;
+        bool ok = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        close(s);
+        return ok;
     }
     ~VirtualX() {
         if (pid > 0) {
