@@ -17,7 +17,6 @@
 #include "presentation/BoomControl.h"
 #include "presentation/DataSource.h"
 #include "presentation/DrawLine.h"
-#include "presentation/Exit.h"
 #include "presentation/FPSDisplay.h"
 #include "presentation/ItemUnit.h"
 #include "presentation/MoveLerp.h"
@@ -32,6 +31,7 @@
 #include "presentation/SelectLevelScript.h"
 #include "presentation/UILightRepeat.h"
 #include "presentation/UIShaker.h"
+#include "shell/Exit.h"
 #include "state/Quelm_Settings.h"
 
 namespace {

@@ -173,6 +173,12 @@ const BoardRules::PreparedShape& Quelm_NextViewer::shape() const {
     return shape_;
 }
 
+void Quelm_NextViewer::Fit(float scale, Vector2 touchArea, Vector2 at) {
+    SetScale(scale);
+    touchSize = touchArea;
+    MoveTo(at);
+}
+
 void Quelm_NextViewer::MoveTo(Vector2 at) {
     Vector2 d = at - normalPos;
     if (d.x == 0 && d.y == 0) return;

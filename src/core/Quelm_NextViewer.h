@@ -9,10 +9,11 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "presentation/FittedSlot.h"
 
 class Quelm_BrickCubeUnit;
 
-class Quelm_NextViewer : public Component {
+class Quelm_NextViewer : public Component, public FittedSlot {
 public:
     enum class State : int32_t { Null = 0, Show = 1, Hide = 2 };
 
@@ -55,6 +56,7 @@ public:
     // The slot moves to another resting point (a new arrangement of the screen): its slide-in waypoints
     // and a piece shown in it go along; a piece being dragged comes back to the new point.
     void MoveTo(Vector2 at);
+    void Fit(float scale, Vector2 touchArea, Vector2 at) override;  // SetScale, touchSize, MoveTo
     // The slot shows its pieces at another size (the tray got more or less room); the shown piece is
     // laid out again around the slot, a parked one when it comes back.
     void SetScale(float newScale);

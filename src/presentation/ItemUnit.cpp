@@ -5,8 +5,8 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "presentation/OnClickCanvasButton.h"
-#include "shell/MainAudio.h"
-#include "state/Quelm_Settings.h"
+#include "presentation/GameSounds.h"
+#include "presentation/PlayerChoices.h"
 
 void StarLevelControl::SetActive(bool isActive) {
     if (starObj) starObj->SetActive(isActive);
@@ -34,7 +34,7 @@ void ItemUnit::SetOpen(int maxLv) {
             if (s) s->SetActiveObj(false);
         return;
     }
-    const int s = Quelm_Settings::GetStar(index);  // stores 1 for a level without a count
+    const int s = PlayerChoices::Current().Star(index);  // stores 1 for a level without a count
     if (star1) star1->SetActive(true);
     if (star2) star2->SetActive(s != 1);
     if (star3) star3->SetActive(s != 1 && s != 2);
@@ -55,7 +55,7 @@ void ItemUnit::SetOpenWithStars(int lit) {
 Routine ItemUnit::ButtonClick() {
     running = true;
     co_await GrowAndShrink(transform(), scaleZoom, timeZoomOut, timeZoomIn, [] {
-        if (MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+        GameSounds::Play(GameSounds::TypeAudio::SoundClick);
     });
     co_await WaitSeconds(0.3f);
     running = false;

@@ -1,5 +1,5 @@
 #include "presentation/Motion.h"
 
-#include "state/Quelm_Settings.h"
+#include "presentation/PlayerChoices.h"
 
-bool Motion::Reduced() { return Quelm_Settings::GetReducedMotion(); }
+bool Motion::Reduced() { return PlayerChoices::Current().ReducedMotion(); }

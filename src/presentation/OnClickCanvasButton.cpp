@@ -2,7 +2,7 @@
 
 #include "platform/Time.h"
 #include "presentation/Motion.h"
-#include "shell/MainAudio.h"
+#include "presentation/GameSounds.h"
 
 void OnClickCanvasButton::Rest() {
     running = false;
@@ -36,7 +36,7 @@ Routine OnClickCanvasButton::ClickRoutine() {
     running = true;
     co_await GrowAndShrink(transform(), scaleZoom, timeZoomOut, timeZoomIn, [this] {
         Click();
-        if (playClick && MainAudio::Main()) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundClick);
+        if (playClick) GameSounds::Play(GameSounds::TypeAudio::SoundClick);
     });
     transform()->localScale = {1, 1, 1};
     running = false;

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Quelm_NextViewer.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "presentation/Motion.h"
 #include "platform/UI.h"
+#include "presentation/Motion.h"
 #include "presentation/PlayColumn.h"
-#include "shell/MainAudio.h"
+#include "presentation/FittedSlot.h"
+#include "presentation/GameSounds.h"
 
 // ---- Screen fitting
 Quelm_ScreenCtr::WidePlan Quelm_ScreenCtr::PlanWide(float aspect, float tallSize) const {
@@ -65,11 +65,9 @@ void Quelm_ScreenCtr::Arrange(bool wideNow, const WidePlan& plan) {
     for (const Vector2& at : tallTray_) trayMid += at.x / (float)std::max<size_t>(1, tallTray_.size());
     for (size_t i = 0; i < listPattemTrans.size(); ++i) {
         Vector2 at = tallTray_[i] + trayShift + Vector2{(tallTray_[i].x - trayMid) * (spread - 1), 0};
-        if (auto* slot = listPattemTrans[i]->gameObject->GetComponent<Quelm_NextViewer>()) {
-            slot->SetScale(slotScaleNow_);
-            slot->touchSize.x = wide ? plan.spacing : slotSpacing;
-            slot->touchSize.y = std::max(slot->touchSize.x, 3.2f);
-            slot->MoveTo(at);
+        if (auto* slot = listPattemTrans[i]->gameObject->GetComponent<FittedSlot>()) {
+            const float touchW = wide ? plan.spacing : slotSpacing;
+            slot->Fit(slotScaleNow_, {touchW, std::max(touchW, 3.2f)}, at);
         } else {
             listPattemTrans[i]->SetPosition({at.x, at.y, listPattemTrans[i]->position().z});
         }
@@ -99,7 +97,7 @@ void Quelm_ScreenCtr::Fix(int32_t row, int32_t col) {
 
 // ---- Game start
 void Quelm_ScreenCtr::StartAnim() {
-    MainAudio::Main()->PlaySound(MainAudio::TypeAudio::StartGame);
+    GameSounds::Play(GameSounds::TypeAudio::StartGame);
     StartRoutine(Step());
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "presentation/ItemUnit.h"
-#include "state/Quelm_Settings.h"
+#include "presentation/PlayerChoices.h"
 
 void AddSelectItem::CreateTable() {
     const int32_t n = row > 0 && col > 0 ? row * col : 0;
@@ -32,7 +32,7 @@ void SelectLevelScript::Preload() {
 }
 
 void SelectLevelScript::ResetContentTable() {
-    const int m = Quelm_Settings::GetMaxLevel();
+    const int m = PlayerChoices::Current().MaxLevel();
     for (size_t i = 0; i < listUnit.size(); ++i) {
         ItemUnit* u = listUnit[i];
         if (!u) continue;

@@ -130,3 +130,16 @@ std::string Quelm_Settings::GetColourTheme() { return Prefs::GetString(COLOUR_TH
 void Quelm_Settings::SetColourTheme(const std::string& name) { Prefs::SetString(COLOUR_THEME_KEY, name); }
 
 bool Quelm_Settings::HasKey(const std::string& key) { return Prefs::HasKey(key); }
+
+namespace {
+struct StoredChoices final : PlayerChoices {
+    bool ReducedMotion() const override { return Quelm_Settings::GetReducedMotion(); }
+    int MaxLevel() const override { return Quelm_Settings::GetMaxLevel(); }
+    int Star(int level) const override { return Quelm_Settings::GetStar(level); }
+};
+}  // namespace
+
+const PlayerChoices& Quelm_Settings::Choices() {
+    static const StoredChoices choices;
+    return choices;
+}

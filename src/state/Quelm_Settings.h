@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Prefs.h"
+#include "presentation/PlayerChoices.h"
 
 class Quelm_Settings {
 public:
@@ -104,6 +105,10 @@ public:
     // Counters stop at their maximum instead of wrapping round.
     static int32_t AddSaturated(int32_t a, int32_t b);
     static int64_t AddSaturated64(int64_t a, int64_t b);
+
+    // What the presentation components read (reduced motion, the level list), installed before main.
+    static const PlayerChoices& Choices();
+    static inline const bool choicesInstalled_ = PlayerChoices::Install(&Choices());
 
 private:
     static int GetIntWritten(const std::string& key, int def);

@@ -14,10 +14,10 @@
 #include "platform/Graphics.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
+#include "presentation/BgQuadMesh.h"
 #include "presentation/Boom.h"
 #include "presentation/BoomControl.h"
 #include "presentation/DrawLine.h"
-#include "presentation/Exit.h"
 #include "presentation/FPSDisplay.h"
 #include "presentation/ItemUnit.h"
 #include "presentation/MoveLerp.h"
@@ -32,7 +32,7 @@
 #include "presentation/SelectLevelScript.h"
 #include "presentation/UILightRepeat.h"
 #include "presentation/UIShaker.h"
-#include "presentation/BgQuadMesh.h"
+#include "shell/Exit.h"
 
 namespace {
 template <class T> int Count(Scene& s) {

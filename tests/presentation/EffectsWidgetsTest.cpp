@@ -14,7 +14,6 @@
 #include "presentation/Boom.h"
 #include "presentation/BoomControl.h"
 #include "presentation/DrawLine.h"
-#include "presentation/Exit.h"
 #include "presentation/FPSDisplay.h"
 #include "presentation/ItemUnit.h"
 #include "presentation/OnClickButton.h"
@@ -26,6 +25,7 @@
 #include "presentation/SelectLevelScript.h"
 #include "presentation/UILightRepeat.h"
 #include "presentation/UIShaker.h"
+#include "shell/Exit.h"
 #include "state/Quelm_MainState.h"
 #include "state/Quelm_Settings.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/Exit.h"
+#include "shell/Exit.h"
 
 #include "state/Quelm_MainState.h"
 
