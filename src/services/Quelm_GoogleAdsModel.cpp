@@ -12,13 +12,12 @@
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SG.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
-#include "shell/MainAudio.h"
 #include "state/Quelm_Settings.h"
 
 namespace {
+// The listener's volume: the switch MainAudio's mute sets too.
 void Mute(bool mute) {
-    if (MainAudio* a = MainAudio::Main()) a->MuteSound(mute);
-    else AudioListener::SetVolume(mute ? 0.f : 1.f);
+    AudioListener::SetVolume(mute ? 0.f : 1.f);
 }
 
 void ReloadCatalogueIfEmpty() {

@@ -10,7 +10,6 @@
 #include "services/Quelm_AdsManager.h"
 #include "services/Quelm_FBController.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
-#include "shell/Quelm_Loading.h"
 #include "state/Quelm_MainState.h"
 #include "state/Quelm_Settings.h"
 
@@ -32,7 +31,7 @@ void Quelm_SG::OnEnable() {
     if (enabledOnce) return;
     enabledOnce = true;
     // A main scene built on its own (tests) has no loading screen and no light to move.
-    if (light && Quelm_Loading::loading) gameObject->scene->StartRoutine(light->gameObject, StartLight());
+    if (light && loadingHold) gameObject->scene->StartRoutine(light->gameObject, StartLight());
 }
 
 void Quelm_SG::SetTimePlay() {
@@ -45,8 +44,7 @@ void Quelm_SG::SetTimePlay() {
 }
 
 Routine Quelm_SG::StartLight() {
-    Quelm_Loading* loading = Quelm_Loading::loading;
-    float duration = isShowHomeAds ? loading->duration : loading->minDuration;
+    float duration = loadingHold->HoldSeconds(!isShowHomeAds);
     MoveLerp* l = light;
     float t = 0;
     while (t < duration) {

@@ -11,6 +11,16 @@ class RectTransform;
 class Quelm_SG : public Component {
 public:
     static Quelm_SG* Instant() { return sg; }
+    // The loading screen the light runs across: how long it holds on the very first launch and on every
+    // other. The loading scene's controller sets itself here while it lives.
+    class LoadingHold {
+    public:
+        virtual float HoldSeconds(bool firstLaunch) const = 0;
+
+    protected:
+        ~LoadingHold() = default;
+    };
+    static inline const LoadingHold* loadingHold = nullptr;
     bool isShowHomeAds = false;  // false only on the very first launch after install
     bool isLoaded = false;       // not read
     MoveLerp* light = nullptr;   // scene: the loading screen's progress light (loading scene only)

@@ -8,10 +8,12 @@
 
 Quelm_Loading::~Quelm_Loading() {
     if (loading == this) loading = nullptr;
+    if (Quelm_SG::loadingHold == this) Quelm_SG::loadingHold = nullptr;
 }
 
 void Quelm_Loading::Awake() {
     loading = this;
+    Quelm_SG::loadingHold = this;
     gameObject->scene->DontDestroyOnLoad(gameObject);
 }
 

@@ -3,10 +3,11 @@
 // the loading screen for a set time, then lets the main scene replace it. Its object survives the load
 // so the global app object can still read the two durations.
 #include "platform/Object.h"
+#include "services/Quelm_SG.h"
 
 struct AsyncOperation;
 
-class Quelm_Loading : public Component {
+class Quelm_Loading : public Component, public Quelm_SG::LoadingHold {
 public:
     static inline Quelm_Loading* loading = nullptr;
     float duration = 2.2f;     // scene: every launch but the first
@@ -17,6 +18,7 @@ public:
     void OnEnable() override;  // first time: the loading routine
     // Opens the privacy-policy page in the browser.
     void BtnPolicy();
+    float HoldSeconds(bool firstLaunch) const override { return firstLaunch ? minDuration : duration; }
 
 private:
     Routine LoadingRoutine();
