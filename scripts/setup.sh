@@ -5,9 +5,9 @@
 #   setup.sh web    what the browser build needs (scripts/web.sh)
 set -euo pipefail
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev
-      libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core)
+      libcurl4-openssl-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
 test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl
-      clang)
+      clang lintian)
 web=(cmake emscripten wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
      nlohmann-json3-dev node-acorn brotli)
 case "${1:-test}" in

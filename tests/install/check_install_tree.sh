@@ -13,8 +13,28 @@ cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 p=$tmp/usr
 id=example.nubra.Nubra
 for f in bin/nubra share/nubra/privacy.html share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man6/nubra.6; do
+         share/man/man6/nubra.6.gz share/doc/nubra/copyright share/doc/nubra/changelog.gz; do
   [ -e "$p/$f" ] || fail "missing $f"
+done
+[ ! -e "$p/share/man/man6/nubra.6" ] || fail "an uncompressed manual page is installed beside the compressed one"
+# The changelog is a Debian one, newest entry first, for the version the executable reports.
+version=$("$p/bin/nubra" --version | awk '{print $2}')
+zcat "$p/share/doc/nubra/changelog.gz" | head -n 1 | grep -q "^nubra ($version) " ||
+  fail "changelog.gz does not open with version $version"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$p/share/doc/nubra/copyright" ||
+  fail "copyright is not in the machine-readable format"
+# Each screenshot the metadata names is shipped, at the size it states, drawn by the game.
+shots=$(grep -o 'screenshots/[a-z-]*\.png' "$p/share/metainfo/$id.metainfo.xml" | sort -u)
+[ -n "$shots" ] || fail "the metadata shows no screenshot"
+for shot in $shots; do
+  png=$p/share/nubra/$shot
+  [ -s "$png" ] || fail "missing $shot"
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  grep -q "width=\"$w\" height=\"$h\">https://[^<]*/$(basename "$shot")<" "$p/share/metainfo/$id.metainfo.xml" ||
+    fail "$shot is ${w}x${h}, not the size the metadata gives"
+done
+for control in keyboard pointing touch; do
+  grep -q "<control>$control</control>" "$p/share/metainfo/$id.metainfo.xml" || fail "metadata lacks the $control control"
 done
 for s in 48 128 256 512; do
   png=$p/share/icons/hicolor/${s}x${s}/apps/$id.png
@@ -31,10 +51,12 @@ appstreamcli validate --no-net "$p/share/metainfo/$id.metainfo.xml" >"$tmp/as.tx
   { cat "$tmp/as.txt" >&2; fail "metainfo does not validate"; }
 
 # The manual page formats without warnings and names every option --help lists.
-warnings=$(groff -man -ww -z "$p/share/man/man6/nubra.6" 2>&1) || true
+man=$tmp/nubra.6
+zcat "$p/share/man/man6/nubra.6.gz" >"$man"
+warnings=$(groff -man -ww -z "$man" 2>&1) || true
 [ -z "$warnings" ] || fail "manual page: $warnings"
 for opt in $("$build/nubra" --help | grep -o '^  --[a-z-]*'); do
-  grep -q -- "$(printf '%s' "$opt" | sed 's/-/\\\\-/g')" "$p/share/man/man6/nubra.6" ||
+  grep -q -- "$(printf '%s' "$opt" | sed 's/-/\\\\-/g')" "$man" ||
     fail "the manual page does not describe $opt (add it to desktop/nubra.6)"
 done
 
