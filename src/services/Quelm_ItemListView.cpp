@@ -7,6 +7,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
+#include "presentation/RoundedPicture.h"
 
 namespace {
 // Names are cut to what fits under an icon, at a character boundary.
@@ -43,6 +44,7 @@ void Quelm_ItemListView::LoadSprite() {
             return;
         }
         if (url != url_image) return;
+        RoundPictureCorners(sprite);
         if (app_icon) app_icon->sprite = sprite;
         if (placeholder) placeholder->SetActive(false);
     });

@@ -16,6 +16,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "services/Quelm_FBController.h"
+#include "presentation/RoundedPicture.h"
 #include "state/Quelm_MainState.h"
 
 namespace {
@@ -46,6 +47,7 @@ void AdsItem::SetInfo(MoreApp::AdsItemType2& entry) {
                 Log::Warn("cross-promotion picture " + url.substr(0, 200) + ": " + error);
                 return;
             }
+            RoundPictureCorners(sprite);
             // The catalogue may have been read again meanwhile; only an entry still in it is written.
             auto* h = Quelm_SmartMoreAppHandler::instance;
             if (h) {

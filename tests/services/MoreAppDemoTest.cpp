@@ -72,6 +72,16 @@ TEST(MoreAppDemo, TheServedCatalogueShowsThePopUpAndTheRowWithTheirPictures) {
     Quelm_ListViewAds* list = game->lost()->listAds;
     ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return RowPictures(list); }));
     EXPECT_EQ(list->listViewAds.size(), 6u);  // seven games, two of one type
+    // Every picture has rounded corners, the JPEGs (no transparency of their own) as the PNGs.
+    std::vector<Sprite*> pictures;
+    for (AdsItem* s : slots) pictures.push_back(s->AppImage->sprite);
+    for (auto* i : list->listViewAds) pictures.push_back(i->app_icon->sprite);
+    for (Sprite* p : pictures) {
+        const Texture& t = *p->texture;
+        EXPECT_EQ(t.GetPixel(0, 0).a, 0) << t.name;
+        EXPECT_EQ(t.GetPixel(t.width - 1, t.height - 1).a, 0) << t.name;
+        EXPECT_EQ(t.GetPixel(t.width / 2, 0).a, 255) << t.name;
+    }
     game->lost()->GameOver(false);
     EXPECT_TRUE(game->lost()->listViewAdsPannel->activeInHierarchy());
 }
