@@ -88,7 +88,8 @@ SpriteRenderer* AddSprite(Scene& s, const std::string& name, Sprite* sp, Vector3
 
 Text* Label(Scene& s, Transform* canvas, int cell, const std::string& text) {
     Vector2 c = CellCentre(cell);
-    Text* t = UI::CreateText(s, "Label", canvas, text, 27, Color::Hex(0xB9C6F5));
+    // Small enough that the longest caption ("OnClickCanvasButton, Exit") stays inside its cell.
+    Text* t = UI::CreateText(s, "Label", canvas, text, 24, Color::Hex(0xB9C6F5));
     UI::Place(t->gameObject->rect(), {0.5f, 0.5f}, ToCanvasLocal({c.x, c.y - kCellH / 2 + 30}), {kCellW - 10, 44});
     return t;
 }
@@ -384,7 +385,8 @@ void BuildGalleryScene(Scene& s) {
     Transform* canvas = &canvasGo->transform;
     Text* title = UI::CreateText(s, "Title", canvas, "Component gallery", 64);
     title->bold = true;
-    UI::Place(title->gameObject->rect(), {0.5f, 1}, {0, -70}, {1000, 90});
+    // Low enough to leave the frame-time line (top-left) its own strip.
+    UI::Place(title->gameObject->rect(), {0.5f, 1}, {0, -88}, {1000, 90});
 
     WorldCells(s, canvas);
     UICells(s, canvas, 9);

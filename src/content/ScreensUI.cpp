@@ -468,7 +468,9 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     auto* shaker = cup->gameObject->AddComponent<Quelm_CupShaker>();
     shaker->rec = cup->gameObject->rect();
 
-    Label(s, "ScoreCaption", t, "SCORE", 44, kSoft, kCentre, {0, 138}, {600, 70});
+    Text* caption = Label(s, "ScoreCaption", t, "SCORE", 44, kSoft, kCentre, {0, 138}, {600, 70});
+    Text* newBest = Label(s, "NewBest", t, "NEW BEST!", 52, kGold, kCentre, {0, 138}, {600, 80}, true);
+    newBest->gameObject->SetActive(false);
     Text* score = Label(s, "Score", t, "0", 150, kWhite, kCentre, {0, 20}, {820, 200}, true);
 
     Image* bestPill = Img(s, "BestPill", t, Rounded({420, 96}, 96, Color::Hex(0x1A2657), Color::Hex(0x141E48)), kWhite,
@@ -503,6 +505,8 @@ Quelm_LostScript* BuildGameOver(Scene& s, Transform* canvas) {
     lost->scoreText = score;
     lost->bestText = best;
     lost->bestPill = bestPill->gameObject;
+    lost->newBestText = newBest;
+    lost->scoreCaption = caption->gameObject;
     lost->dailyText = dailyLine;
     lost->group = group;
     lost->noMoreMove = noMore;
@@ -554,12 +558,14 @@ Quelm_PauseScript* BuildPause(Scene& s, Transform* canvas) {
     Label(s, "Title", t, "PAUSED", 84, kWhite, kCentre, {0, 545}, {760, 120}, true);
 
     auto* pause = go->AddComponent<Quelm_PauseScript>();
+    // Wide enough that "NEW GAME" in larger text keeps clear of its pill's round ends.
+    constexpr float kPausePill = 660;
     Art::Icon play = Art::Icon::Play, replay = Art::Icon::Replay, home = Art::Icon::Home, chart = Art::Icon::Chart;
-    Pill(s, "Resume", t, "RESUME", &play, kGreen, kCentre, {0, 300}, {600, 160}, [pause] { pause->UnPause(); });
-    Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 128}, {600, 150}, [pause] { pause->Restart(); });
-    Pill(s, "Stats", t, "STATS", &chart, kQuiet, kCentre, {0, -38}, {600, 150},
+    Pill(s, "Resume", t, "RESUME", &play, kGreen, kCentre, {0, 300}, {kPausePill, 160}, [pause] { pause->UnPause(); });
+    Pill(s, "NewGame", t, "NEW GAME", &replay, kBlue, kCentre, {0, 128}, {kPausePill, 150}, [pause] { pause->Restart(); });
+    Pill(s, "Stats", t, "STATS", &chart, kQuiet, kCentre, {0, -38}, {kPausePill, 150},
          [] { Quelm_MainCanvasUI::Main()->statsPanel->Show(); });
-    Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -204}, {600, 150}, [pause] { pause->ShowHome(); });
+    Pill(s, "ToHome", t, "HOME", &home, kQuiet, kCentre, {0, -204}, {kPausePill, 150}, [pause] { pause->ShowHome(); });
 
     SwitchLook* sound = nullptr;
     ButtonRow(s, go, -410, 130, 220, {
@@ -591,9 +597,11 @@ SwitchLook* SettingRow(Scene& s, Transform* parent, const std::string& name, con
     const Vector2 size{760, 128};
     Image* bg = Img(s, name, parent, Rounded(size, 40, kQuiet.top, kQuiet.bottom), kWhite, kCentre, {0, y}, size, true);
     Transform* t = &bg->gameObject->transform;
-    Text* text = Label(s, "Label", t, label, 44, kWhite, kCentre, {-120, 0}, {460, size.y});
+    // The label from the row's left end, the state word against the track: with larger text the longest
+    // label ("Reduced motion") still leaves a gap before "OFF".
+    Text* text = Label(s, "Label", t, label, 42, kWhite, kCentre, {-140, 0}, {460, size.y});
     text->alignment = TextAlign::MiddleLeft;
-    Text* word = Label(s, "State", t, "ON", 34, kSoft, kCentre, {162, 0}, {110, size.y}, true);
+    Text* word = Label(s, "State", t, "ON", 34, kSoft, kCentre, {172, 0}, {100, size.y}, true);
     word->alignment = TextAlign::MiddleRight;
     const Vector2 track{132, 72};
     Image* face = Img(s, "Track", t, Rounded(track, track.y, kWhite, kWhite), kBlue.bottom, kCentre, {300, 0}, track);

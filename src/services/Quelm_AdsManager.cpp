@@ -15,6 +15,7 @@
 #include "services/Quelm_GoogleAdsModel.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
 #include "services/Quelm_UnityAdsController.h"
+#include "state/Quelm_MainState.h"
 #include "state/Quelm_Settings.h"
 
 namespace {
@@ -178,7 +179,16 @@ void Quelm_AdsManager::ShowIntertitial(const std::string& eventName) {
     if (shown) return;
     // Neither network had an ad.
     auto* more = Quelm_SmartMoreAppHandler::instance;
-    if (FB::display_home_ads_value && more && more->CheckToShowSmartMoreApp()) more->ShowSmartMoreApp();
+    if (!FB::display_home_ads_value || !more || !more->CheckToShowSmartMoreApp()) return;
+    if (Quelm_MainState::state == Quelm_MainState::State::Waiting) popupAfterScore = true;
+    else more->ShowSmartMoreApp();
+}
+
+void Quelm_AdsManager::ShowPopupAfterScore() {
+    if (!popupAfterScore) return;
+    popupAfterScore = false;
+    auto* more = Quelm_SmartMoreAppHandler::instance;
+    if (more && more->CheckToShowSmartMoreApp()) more->ShowSmartMoreApp();
 }
 
 bool Quelm_AdsManager::ShowAdmobInterstitial(const std::string& eventName) {

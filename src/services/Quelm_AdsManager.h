@@ -65,6 +65,10 @@ public:
     static bool IsVideoReady();  // the video-ads network's default placement
     // The full-screen decision; eventName is the placement logged with the ad.
     void ShowIntertitial(const std::string& eventName);
+    // The other-games pop-up that stood in for an ad at game over waits while the panel counts the
+    // final score up (state Waiting), so it never covers the score; the panel calls this once done.
+    void ShowPopupAfterScore();
+    bool popupAfterScore = false;
     static bool ShowAdmobInterstitial(const std::string& eventName);  // false when the network threw
 
     static void RequestRewardedVideo();

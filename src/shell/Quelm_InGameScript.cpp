@@ -42,6 +42,7 @@ void Quelm_InGameScript::Reset() {
     if (starNewBest) starNewBest->SetActive(false);
     ResetScore();
     bestInt = Quelm_Settings::GetBest();
+    bestAtStart = bestInt;
     ShowBest(bestInt);
 }
 
@@ -62,6 +63,7 @@ void Quelm_InGameScript::SetScoreContinue(int32_t value) {
     scoreInt = value;
     ShowScore(value);
     newSession = value < Quelm_Settings::GetBest();
+    bestAtStart = newSession ? Quelm_Settings::GetBest() : -1;
 }
 
 void Quelm_InGameScript::UpScoreTxt(int32_t value) {

@@ -14,6 +14,7 @@ public:
     TextMesh* bestTxt = nullptr;
     int32_t scoreInt = 0;          // score of the current game
     int32_t bestInt = 0;           // best score as shown
+    int32_t bestAtStart = -1;      // the stored best when this game began (-1: not known, a resumed game that had set it)
     CanvasGroup* group = nullptr;  // scene: the panel
     bool newSession = true;        // the new-best celebration is still to be considered this game
     GameObject* starNewBest = nullptr;

@@ -12,7 +12,9 @@
 #include "platform/Log.h"
 #include "platform/ParseNumber.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
+#include "presentation/Motion.h"
 #include "presentation/Quelm_CupShaker.h"
 #include "presentation/Quelm_FaderHandler.h"
 #include "services/Quelm_AdsManager.h"
@@ -51,10 +53,14 @@ void Quelm_LostScript::GameOver(bool isGray) {
     else if (listAds) listAds->ResetPositionListViewAds();
     group->gameObject->SetActive(true);
     group->alpha = 0;
+    if (Quelm_AdsManager::tamble_adm) Quelm_AdsManager::tamble_adm->popupAfterScore = false;  // none from an earlier game
     if (isGray) MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundLose);
     Quelm_MainState::state = isAuto ? S::GameOver : S::Waiting;
     Quelm_MainCanvasUI::Main()->timeCtr->LogDurationPlay();
     score = Quelm_MainCanvasUI::Main()->inGameScript->scoreInt;
+    const int32_t before = Quelm_MainCanvasUI::Main()->inGameScript->bestAtStart;
+    newBest_ = !DailyPuzzle::Active() && before > 0 && score > before;
+    ShowNewBest(false);
     DailyPuzzle::OnGameOver(score);
     ShowDailyLine();
     int32_t c = std::max(0, Prefs::GetInt(POST_SCORE_NUMBER_KEY, 0));
@@ -120,12 +126,39 @@ Routine Quelm_LostScript::WaitState() {
     co_await WaitSeconds(0.1f);
     MainAudio::Main()->PlaySound(MainAudio::TypeAudio::SoundBoom);
     if (cupShaker) cupShaker->StartShake();
+    if (newBest_) StartRoutine(NewBestMoment());
     co_await WaitSeconds(0.5f);
     Quelm_MainState::state = Quelm_MainState::State::GameOver;
+    // The final score has been seen: now the other-games pop-up that stood in for an ad may show.
+    if (Quelm_AdsManager::tamble_adm) Quelm_AdsManager::tamble_adm->ShowPopupAfterScore();
     // Every number_play_to_popup_rate games until the player has rated once; 0 never offers it.
     int64_t every = Quelm_FBController::number_play_to_popup_rate_value;
     if (Prefs::GetInt(Quelm_PopupRate::rate_inpopup_key, 0) == 0 && every != 0 && Quelm_Settings::GetTimePlay() % every == 0)
         Quelm_MainCanvasUI::Main()->popupRate->ShowPopup();
+}
+
+void Quelm_LostScript::ShowNewBest(bool show) {
+    if (!newBestText) return;
+    newBestText->gameObject->SetActive(show);
+    if (scoreCaption) scoreCaption->SetActive(!show);
+}
+
+// The caption gives way to "New best!", which grows in from a little larger and settles; with reduced
+// motion it fades in where it stands.
+Routine Quelm_LostScript::NewBestMoment() {
+    ShowNewBest(true);
+    Transform* t = newBestText->transform();
+    const float duration = 0.35f;
+    const bool still = Motion::Reduced();
+    for (float time = 0; time < duration; time += Time::deltaTime()) {
+        const float f = time / duration, settle = 1 - (1 - f) * (1 - f);
+        const float s = still ? 1.f : 1.35f - 0.35f * settle;
+        t->localScale = {s, s, 1};
+        newBestText->color.a = still ? f : std::min(1.f, f * 2);
+        co_await NextFrame();
+    }
+    t->localScale = {1, 1, 1};
+    newBestText->color.a = 1;
 }
 
 void Quelm_LostScript::RateClick() {

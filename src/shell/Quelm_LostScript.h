@@ -26,6 +26,11 @@ public:
     Quelm_ListViewAds* listAds = nullptr;     // scene: the row's icons (may be null)
     GameObject* bestPill = nullptr;  // scene, optional: the best score's pill, hidden after a daily puzzle
     Text* dailyText = nullptr;       // scene, optional: after a daily puzzle, its date, stars and whether it counted
+    // scene, optional: "New best!" in the caption's place once the count-up ends, when this game raised
+    // a best there was before it (the first game's score is no news)
+    Text* newBestText = nullptr;
+    GameObject* scoreCaption = nullptr;
+    bool newBest() const { return newBest_; }  // this game over celebrates a new best
 
     void GameOver(bool isGray);
     void TryAgainButton();  // only in GameOver
@@ -41,6 +46,7 @@ public:
     Routine WaitSwitch(bool isGray);
     Routine ScoreUpAnim();
     Routine WaitState();
+    Routine NewBestMoment();
 
     int32_t lastScore() const { return score; }
     static void ResetStatics() { statics_ = {}; }
@@ -48,6 +54,8 @@ public:
 
 private:
     int32_t score = 0;
+    bool newBest_ = false;
+    void ShowNewBest(bool show);
     // The statics' one home, with their process-start values; ResetStatics puts them all back.
     struct StaticState {
         bool fistGameOver = true;

@@ -15,6 +15,7 @@
 #include "services/Quelm_ItemListView.h"
 #include "services/Quelm_ListViewAds.h"
 #include "services/Quelm_SmartMoreAppHandler.h"
+#include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "state/Quelm_MainState.h"
 #include "support/DemoCatalogueServer.h"
@@ -84,6 +85,33 @@ TEST(MoreAppDemo, TheServedCatalogueShowsThePopUpAndTheRowWithTheirPictures) {
     }
     game->lost()->GameOver(false);
     EXPECT_TRUE(game->lost()->listViewAdsPannel->activeInHierarchy());
+}
+
+// At game over with no ad to show the pop-up stands in, but only once the panel has counted the final
+// score up: it never covers the score while the player reads it.
+TEST(MoreAppDemo, AtGameOverThePopUpWaitsUntilTheFinalScoreHasBeenCountedUp) {
+    DemoCatalogueServer demo;
+    auto game = ReturnToTheGame(demo.configUrl());
+    Handler* h = Handler::instance;
+    ASSERT_TRUE(ServicesTest::StepUntilReal(*game, [&] { return h->SmartMoreApp->activeSelf(); }));
+    h->HideSmartMoreApp();
+    FB::display_intertitial_ads_value = true;  // asked for an ad, no network fills: the pop-up stands in
+    FB::time_display_fullscreen_ads_value = 0;
+    game->hud()->scoreInt = 480;
+    game->lost()->GameOver(false);
+    bool sawCountUp = false;
+    for (int i = 0; i < 60 * 8 && Quelm_MainState::state != Quelm_MainState::State::GameOver; ++i) {
+        game->Step();
+        if (Quelm_MainState::state == Quelm_MainState::State::GameOver) break;  // the score stands
+        const std::string shown = game->lost()->scoreText->text;
+        if (shown != "0" && shown != "480") sawCountUp = true;
+        ASSERT_FALSE(h->SmartMoreApp->activeSelf()) << "the pop-up covers the score at " << shown;
+    }
+    ASSERT_EQ(Quelm_MainState::state, Quelm_MainState::State::GameOver);
+    EXPECT_TRUE(sawCountUp);
+    EXPECT_EQ(game->lost()->scoreText->text, "480");
+    game->Step(2);
+    EXPECT_TRUE(h->SmartMoreApp->activeSelf()) << "offered once the score stands";
 }
 
 // scripts/demo-catalogue.sh as a person runs it: the catalogue written, served, and what to do next said
