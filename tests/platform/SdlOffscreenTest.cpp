@@ -322,3 +322,50 @@ TEST_F(SdlOffscreen, AFrameHeldStillThenChangedShowsWhatAFreshDrawingShows) {
         }
     }
 }
+
+// A backdrop comes as two triangles of a mesh (each a quad whose last corner repeats its third); an
+// upright one that changes colour from top to bottom only is drawn in bands of rows, and must give the
+// very pixels the renderer's own triangles give (drawn here with an item between the halves, so that
+// they are not taken as one rectangle).
+TEST_F(SdlOffscreen, ABackdropOfTwoTrianglesDrawnInBandsGivesTheTrianglesPixels) {
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        Color top, bottom;
+        bool otherDiagonal;
+        float grey;
+    };
+    const Color a{0.11f, 0.17f, 0.37f, 1}, b{0.05f, 0.08f, 0.21f, 1}, c{0.9f, 0.2f, 0.6f, 1};
+    const std::vector<Case> cases = {
+        {"the whole window, darker downwards", 0, 0, kSize, kSize, a, b, false, 0},
+        {"fractional edges, lighter downwards", 2.6f, 1.4f, 61.3f, 55.7f, b, c, false, 0},
+        {"the other diagonal", 0, 9.6f, kSize, 50.4f, c, a, true, 0},
+        {"past the right and bottom edges", 10.2f, 20.9f, 90, 120, a, c, false, 0},
+        {"greyed", 0, 3.3f, kSize, 60.1f, c, b, false, 0.6f},
+        {"one colour", 4, 4, 40, 40, a, a, false, 0},
+    };
+    auto triangle = [](Vector2 p0, Vector2 p1, Vector2 p2, Color c0, Color c1, Color c2) {
+        DrawItem it = Quad(0, 0, 1, 1, {1, 1, 1, 1});
+        it.quad.corner[0] = p0, it.quad.corner[1] = p1, it.quad.corner[2] = it.quad.corner[3] = p2;
+        it.quad.color[0] = c0, it.quad.color[1] = c1, it.quad.color[2] = it.quad.color[3] = c2;
+        for (auto& uv : it.quad.uv) uv = {0, 0};
+        return it;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Vector2 tl{k.x0, k.y0}, tr{k.x1, k.y0}, br{k.x1, k.y1}, bl{k.x0, k.y1};
+        DrawItem first = k.otherDiagonal ? triangle(tr, bl, tl, k.top, k.bottom, k.top)
+                                         : triangle(tl, tr, br, k.top, k.top, k.bottom);
+        DrawItem second = k.otherDiagonal ? triangle(tr, br, bl, k.top, k.bottom, k.bottom)
+                                          : triangle(tl, br, bl, k.top, k.bottom, k.bottom);
+        const DrawItem apart = Quad(-50, -50, -40, -40, {1, 1, 1, 1});  // off the window: draws nothing
+        list.grayscale = k.grey;
+        list.items = {first, second};
+        Draw();
+        const std::vector<Color32> banded = frame.pixels;
+        list.items = {first, apart, second};
+        Draw();
+        EXPECT_EQ(banded, frame.pixels);
+        EXPECT_FALSE(Near(At(kSize / 2, kSize / 2), kBlack, 3)) << "something was drawn";
+    }
+}

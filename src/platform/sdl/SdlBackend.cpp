@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <cmath>
 #include <cstdio>
@@ -118,7 +119,10 @@ bool SdlBackend::Init() {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // The settled part of a frame is drawn in the window's own pixel format, so copying it back is a
     // plain copy and blending onto it gives what blending onto the window gives.
@@ -608,6 +612,14 @@ void SdlBackend::DrawItems(const DrawList& list, size_t from, size_t to) {
         if (item.kind == DrawItem::Kind::Quad) {
             const DrawQuad& q = item.quad;
             if (!q.texture) {
+                DrawQuad rect;
+                if (software_ && i + 1 < to && list.items[i + 1].ui == item.ui &&
+                    GradientHalves(q, list.items[i + 1], rect)) {
+                    FlushQuads(batch);
+                    FillGradient(rect, g);
+                    ++i;  // both halves drawn
+                    continue;
+                }
                 addQuad(nullptr, q, g, 1.f);
                 continue;
             }
@@ -634,6 +646,83 @@ void SdlBackend::DrawItems(const DrawList& list, size_t from, size_t to) {
         }
     }
     FlushQuads(batch);
+}
+
+// Two triangles of a mesh (each a quad whose last corner repeats its third) that make one opaque,
+// upright rectangle whose colour changes from its top edge to its bottom edge only: a backdrop. The
+// software renderer would work out each of its pixels' colour; it is drawn as bands of rows of one
+// colour instead (rect: the rectangle's corners and colours in draw-list order).
+bool SdlBackend::GradientHalves(const DrawQuad& a, const DrawItem& next, DrawQuad& rect) {
+    if (next.kind != DrawItem::Kind::Quad || next.quad.texture) return false;
+    const DrawQuad& b = next.quad;
+    if (!(a.corner[2] == a.corner[3]) || !(b.corner[2] == b.corner[3])) return false;
+    float x0 = a.corner[0].x, x1 = x0, y0 = a.corner[0].y, y1 = y0;
+    for (const DrawQuad* t : {&a, &b})
+        for (int k = 0; k < 3; ++k) {
+            x0 = std::min(x0, t->corner[k].x), x1 = std::max(x1, t->corner[k].x);
+            y0 = std::min(y0, t->corner[k].y), y1 = std::max(y1, t->corner[k].y);
+        }
+    if (!(x0 < x1) || !(y0 < y1) || x0 < 0 || y0 < 0) return false;
+    // Every point a corner of the rectangle, each triangle on three different ones, the two sharing a
+    // diagonal (not an edge, which would make them overlap); one colour along the top, one along the bottom.
+    unsigned masks[2] = {0, 0};  // corners each triangle is on: bit (right ? 1 : 0) + (bottom ? 2 : 0)
+    Color top{}, bottom{};
+    bool haveTop = false, haveBottom = false;
+    for (int h = 0; h < 2; ++h) {
+        const DrawQuad& t = h == 0 ? a : b;
+        for (int k = 0; k < 3; ++k) {
+            const Vector2 p = t.corner[k];
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+            masks[h] |= 1u << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+            const Color& c = t.color[k];
+            if (ToByte(c.a) != 255) return false;
+            Color& edge = p.y == y0 ? top : bottom;
+            bool& have = p.y == y0 ? haveTop : haveBottom;
+            if (have && !(edge == c)) return false;
+            edge = c, have = true;
+        }
+    }
+    const unsigned shared = masks[0] & masks[1];
+    if (std::popcount(masks[0]) != 3 || std::popcount(masks[1]) != 3 || (masks[0] | masks[1]) != 15u ||
+        (shared != 0b1001u && shared != 0b0110u))
+        return false;
+    rect.texture = nullptr;
+    rect.corner[0] = {x0, y0}, rect.corner[1] = {x1, y0}, rect.corner[2] = {x1, y1}, rect.corner[3] = {x0, y1};
+    rect.color[0] = rect.color[1] = top;
+    rect.color[2] = rect.color[3] = bottom;
+    return true;
+}
+
+void SdlBackend::FillGradient(const DrawQuad& q, float greyTint) {
+    const Color top = greyTint > 0 ? Greyed(q.color[0], greyTint) : q.color[0];
+    const Color bottom = greyTint > 0 ? Greyed(q.color[3], greyTint) : q.color[3];
+    // The rasteriser takes the corners at whole pixels (GradientHalves admits none left of or above the
+    // drawable, where rounding down and toward zero part) and the pixels whose centres lie inside.
+    const double x0 = std::floor(q.corner[0].x), x1 = std::floor(q.corner[1].x);
+    const double y0 = std::floor(q.corner[0].y), y1 = std::floor(q.corner[3].y);
+    const int px0 = (int)x0, px1 = std::min(drawW_, (int)x1), py0 = (int)y0, py1 = std::min(drawH_, (int)y1);
+    if (px0 >= px1 || py0 >= py1) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // As the rasteriser mixes its vertices' byte colours: weighted, then rounded down.
+    const int tr = ToByte(top.r), tg = ToByte(top.g), tb = ToByte(top.b);
+    const int br = ToByte(bottom.r), bg = ToByte(bottom.g), bb = ToByte(bottom.b);
+    auto colourAt = [&](int y) {
+        double t = std::clamp((y + 0.5 - y0) / (y1 - y0), 0.0, 1.0);
+        auto mix = [t](int a, int b) { return (Uint8)(a + (int)std::floor((b - a) * t + 1e-9)); };
+        return SDL_Color{mix(tr, br), mix(tg, bg), mix(tb, bb), 255};
+    };
+    int from = py0;
+    SDL_Color band = colourAt(py0);
+    for (int y = py0 + 1; y <= py1; ++y) {
+        SDL_Color c = y < py1 ? colourAt(y) : SDL_Color{};
+        if (y < py1 && c.r == band.r && c.g == band.g && c.b == band.b) continue;
+        SDL_SetRenderDrawColor(renderer_, band.r, band.g, band.b, 255);
+        SDL_Rect rows{px0, from, px1 - px0, y - from};
+        SDL_RenderFillRect(renderer_, &rows);
+        from = y;
+        band = c;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // Items [first, to) onto the current target, cleared first when nothing before them hides the clear.

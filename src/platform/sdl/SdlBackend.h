@@ -91,6 +91,8 @@ private:
     SDL_Texture* Upload(const Texture* t, bool grey);
     void FlushQuads(SDL_Texture* tex);
     void DrawItems(const DrawList& list, size_t from, size_t to);
+    static bool GradientHalves(const DrawQuad& a, const DrawItem& next, DrawQuad& rect);
+    void FillGradient(const DrawQuad& q, float greyTint);
     void DrawFrom(const DrawList& list, size_t first, size_t to);
     void AgeItems(const DrawList& list);
     size_t Bake(const DrawList& list, size_t first);
@@ -107,6 +109,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool noDisplay_ = false;
+    bool software_ = false;  // SDL's software renderer
     bool videoInit_ = false;
     int drawW_ = 0, drawH_ = 0;  // drawable pixels
     int winW_ = 0, winH_ = 0;    // window coordinates (differ on high-DPI displays)
