@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "ShellTestUtil.h"
 #include "core/Quelm_NextViewerControl.h"
@@ -84,13 +86,19 @@ TEST(AutoPlay, EveryTimeScalePlaysTheSameGamesForASeed) {
         std::string s = out.substr(0, out.rfind(", "));
         return s;
     };
-    auto [base, code] = RunNubra("--headless --autoplay --games 2 --seed 3");
+    // The four runs at once, each in a temporary folder of its own.
+    const std::vector<std::string> scales = {"1", "7", "100", "1000"};
+    std::vector<std::future<std::pair<std::string, int>>> runs;
+    for (const std::string& k : scales)
+        runs.push_back(std::async(std::launch::async, RunNubra,
+                                  "--headless --autoplay --games 2 --seed 3 --time-scale " + k, std::string()));
+    auto [base, code] = runs[0].get();
     ASSERT_EQ(code, 0);
     ASSERT_NE(base.find("2 games"), std::string::npos) << base;
-    for (const char* k : {"7", "100", "1000"}) {
-        auto [fast, fastCode] = RunNubra(std::string("--headless --autoplay --games 2 --seed 3 --time-scale ") + k);
+    for (size_t i = 1; i < runs.size(); ++i) {
+        auto [fast, fastCode] = runs[i].get();
         EXPECT_EQ(fastCode, 0);
-        EXPECT_EQ(games(fast), games(base)) << "--time-scale " << k;
+        EXPECT_EQ(games(fast), games(base)) << "--time-scale " << scales[i];
     }
 }
 
