@@ -23,6 +23,8 @@ void Quelm_Grid::OnApplicationPause(bool paused) {
     // Before the board's Preload (sent away in the first frames) nothing of this run exists to save,
     // and a game stored by an earlier run must wait for the return untouched.
     if (grid.empty()) return;
+    // The lesson's boards are no game: the next start (counted past the lesson) plays a fresh one.
+    if (Quelm_MainState::typePlay == Quelm_MainState::TypePlay::Tutorial) return;
     using S = Quelm_MainState::State;
     const S s = Quelm_MainState::state;
     if (paused && (s == S::Ingame || s == S::Pause || s == S::Home || s == S::MoreApp)) SaveData();

@@ -6,6 +6,7 @@
 #include "core/Quelm_Grid.h"
 #include "core/Quelm_MainObjControl.h"
 #include "core/Quelm_NextViewer.h"
+#include "core/Quelm_NextViewerControl.h"
 #include "core/Quelm_PlaneView.h"
 #include "core/Quelm_ShowHelpCtr.h"
 #include "services/Quelm_FBController.h"
@@ -122,4 +123,36 @@ TEST(Tutorial, SkipDuringAWaitOpensNoFurtherBoardAndStartsAFreshNormalGame) {
     EXPECT_FALSE(Shown(game, "Skip"));
     EXPECT_FALSE(Shown(game, "TutorialBlur"));
     for (int k = 0; k < 3; ++k) EXPECT_EQ(game.slot(k)->state, SlotState::Show);
+}
+
+// Closing during the lesson (a reload of the page, the window closed) at any of its moments: the next
+// start is a normal game on an empty board with a dealt tray, never the lesson's board played on as a game.
+TEST(Tutorial, AStartAfterClosingDuringTheLessonNeverPlaysTheLessonsBoard) {
+    struct Moment {
+        const char* name;
+        float seconds;
+        bool placeFirst;
+    };
+    const Moment moments[] = {{"as the board comes in", 0.1f, false},
+                              {"in the first second", 0.8f, false},
+                              {"on the lesson's second board", 0.5f, true}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        TestGame game(FirstLaunch());
+        game.StepSeconds(m.seconds);
+        ASSERT_TRUE(InTutorial());
+        if (m.placeFirst) {
+            game.DragSlotTo(1, 3, 4);
+            game.StepSeconds(1.5f);  // the cleared column, then the lesson's next board
+        }
+        ASSERT_GT(game.CellCount(), 0);  // the lesson's board
+        game.Background();
+        game.Restart();
+        game.StepSeconds(1.f);
+        EXPECT_FALSE(InTutorial());
+        EXPECT_EQ(State(), St::Ingame);
+        EXPECT_EQ(game.CellCount(), 0);
+        EXPECT_EQ(game.hud()->scoreInt, 0);
+        EXPECT_FALSE(game.tray()->IsEmptyAll());
+    }
 }
