@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -399,15 +400,20 @@ void RunInPage(std::unique_ptr<Backend> owned, const CommandLine::Options& opt) 
             web->SyncStorage();
             web->LeavePage();
         }
-        if (++frames % 30 == 0) web->SyncStorage();
+        // A still page may stay still until it is closed: what the last frames wrote is stored first.
+        const bool still = r.background || r.wakeIn > 0;
+        if (++frames % 30 == 0 || still) web->SyncStorage();
         web->KeepAwake(!r.background && Quelm_MainState::state == Quelm_MainState::State::Ingame);
-        return true;
+        // In the background the page's return wakes the loop; nothing else is due.
+        return r.background ? std::numeric_limits<double>::infinity() : r.wakeIn;
     });
 }
 #endif
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+extern "C" void nubra_page_refused(const char* why);  // nubra_web.js
+
 // What the page's tests read of the running game, as JSON: global state, play type, score, best score,
 // the full-screen ad on screen (0 none, 1 interstitial, 2 rewarded, 3 video), whether it can be closed
 // and its countdown; the pop-up's big picture as "WxH" once it arrived ("" before).
@@ -447,6 +453,9 @@ int main(int argc, char** argv) {
     std::string err = CommandLine::Parse(argc, argv, opt);
     if (!err.empty()) {
         std::fprintf(stderr, "nubra: %s\n", err.c_str());
+#ifdef __EMSCRIPTEN__
+        nubra_page_refused(err.c_str());  // the page's address asked for it: the player is told, not left waiting
+#endif
         return 2;
     }
     if (opt.help) {

@@ -33,20 +33,29 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // ---- A static server of the build that records what was asked for.
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json', '.json': 'application/json'};
+// Every answer says Cache-Control: no-cache (as many hosts do) and carries no validator, so nothing the
+// browser keeps is used again without asking. record, when given, counts the requests and bytes of each
+// file, and its replace map answers a file with other text (a new build's service worker).
 const served = new Set();
-function serve() {
+function serve(root = BUILD, record = null) {
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(BUILD, path.normalize(p));
-    if (!file.startsWith(BUILD + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, path.normalize(p));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       res.end();
       return;
     }
-    served.add(path.relative(BUILD, file));
+    const name = path.relative(root, file);
+    served.add(name);
+    const body = record && record.replace[name] !== undefined ? Buffer.from(record.replace[name]) : fs.readFileSync(file);
+    if (record) {
+      record.requests[name] = (record.requests[name] || 0) + 1;
+      record.bytes[name] = (record.bytes[name] || 0) + body.length;
+    }
     res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-    fs.createReadStream(file).pipe(res);
+    res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -554,8 +563,31 @@ async function tabs(browser, base) {
   await one.close();
   p = await waitFor(three, 'tabs: the waiting tab starts once the playing tab is closed', (q) => q.state === INGAME, 20000);
   check(p && p.score === second, 'tabs: it goes on with the closed tab\'s game', p && 'score ' + p.score);
-  check(w1.errors.length + w2.errors.length + w3.errors.length === 0, 'tabs: no page errors',
-        w1.errors.concat(w2.errors, w3.errors).join(' | '));
+
+  // Two waiting tabs: "Play here" in the newer one gives the game to that one, not to the tab that has
+  // waited longer (the lock's own queue order), and at once rather than after the frozen-tab timeout.
+  const four = await ctx.newPage(), five = await ctx.newPage();
+  const w4 = watch(four, 'fourth tab'), w5 = watch(five, 'fifth tab');
+  for (const t of [four, five]) {
+    await t.setViewport(PHONE);
+    await t.goto(base, {waitUntil: 'domcontentloaded'});
+    await sleep(1200);
+  }
+  await five.bringToFront();
+  const clicked = Date.now();
+  await five.tap('#elsewhere button');
+  // The game is handed over once the tab starts loading it (the note gives way to the loading screen).
+  const took = await five.waitForFunction(() => !document.documentElement.classList.contains('nubra-elsewhere'),
+                                          {timeout: 10000, polling: 50}).then(() => Date.now() - clicked, () => -1);
+  p = await waitFor(five, 'tabs: the clicked one of two waiting tabs starts', (q) => q.state === INGAME, 20000);
+  check(p && p.state === INGAME && took >= 0 && took < 2000, 'tabs: "Play here" hands the game to the tab that was clicked, at once',
+        took + ' ms');
+  await sleep(500);
+  check((await probe(four)) === null && (await elsewhere(four)).includes('open in another tab'),
+        'tabs: the other waiting tab waits on');
+  check((await elsewhere(three)).includes('playing in another tab'), 'tabs: the playing tab stepped aside');
+  check(w1.errors.length + w2.errors.length + w3.errors.length + w4.errors.length + w5.errors.length === 0,
+        'tabs: no page errors', w1.errors.concat(w2.errors, w3.errors, w4.errors, w5.errors).join(' | '));
   await ctx.close();
 }
 
@@ -671,7 +703,7 @@ function holdReminders(page) {
     const set = window.setTimeout, clear = window.clearTimeout;
     window.setTimeout = function (fn, ms, ...rest) {
       const id = set.call(window, fn, ms, ...rest);
-      if (ms >= 60000) timers.set(id, {fn, ms});
+      if (ms >= 3600000) timers.set(id, {fn, ms});  // reminders are hours away; the page's other timers are not
       return id;
     };
     window.clearTimeout = function (id) { timers.delete(id); return clear.call(window, id); };
@@ -749,6 +781,251 @@ async function reminders(browser, base) {
   }
 }
 
+// ---- A still game costs the phone nothing: no animation frames while nothing moves, and the main
+// thread about as idle as an empty page's. Input wakes the loop at once.
+function countFrames(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.__nubraFrames = 0;
+    const raf = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (fn) {
+      return raf.call(window, (t) => { window.__nubraFrames++; fn(t); });
+    };
+  });
+}
+
+// Main-thread time (CDP's TaskDuration) over ms, as a share of one core.
+async function busyShare(page, ms) {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task(), w0 = Date.now();
+  await sleep(ms);
+  const t1 = await task(), w1 = Date.now();
+  await cdp.detach();
+  return (t1 - t0) / ((w1 - w0) / 1000);
+}
+
+async function idle(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const empty = await ctx.newPage();
+  await empty.setViewport(PHONE);
+  await empty.setContent('<!doctype html><title>empty</title>');
+  await sleep(500);
+  const emptyShare = await busyShare(empty, 4000);
+  await empty.close();
+
+  const page = await ctx.newPage();
+  const w = watch(page, 'idle');
+  await page.setViewport(PHONE);
+  await countFrames(page);
+  await page.goto(base + 'manifest.webmanifest');  // a returning player, past the tutorial
+  await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3, is_first_startup_app: 1})));
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  await intoGame(page, PHONE, 'idle: a game starts');
+  await sleep(12000);  // the board comes in; the run's first timers (services start 8-10 s in) run out
+  const frames = () => page.evaluate(() => window.__nubraFrames);
+  const f0 = await frames();
+  const share = await busyShare(page, 4000);
+  const still = (await frames()) - f0;
+  console.log('bench: idle main thread, still game at 390x844: ' + (share * 100).toFixed(2) + ' % of a core, empty page ' +
+              (emptyShare * 100).toFixed(2) + ' % (' + still + ' animation frames in 4 s)');
+  check(still === 0, 'idle: a still game asks for no animation frames', still + ' frames in 4 s');
+  // Twice the empty page, with a floor of 0.2 % of a core for the noise of an almost idle renderer.
+  check(share <= Math.max(2 * emptyShare, 0.002), 'idle: a still game keeps the main thread about as idle as an empty page',
+        (share * 100).toFixed(2) + ' % vs ' + (emptyShare * 100).toFixed(2) + ' %');
+
+  // A finger wakes it: a piece is picked up and put back, frames run while it moves.
+  const spots = phoneSpots(PHONE);
+  const f1 = await frames();
+  await page.touchscreen.touchStart(spots.tray.x, spots.tray.y);
+  await sleep(150);
+  await page.touchscreen.touchMove(spots.tray.x, spots.tray.y - 60);
+  await sleep(150);
+  const moving = (await frames()) - f1;
+  await page.touchscreen.touchEnd();
+  check(moving > 3, 'idle: a touch wakes the frame loop', moving + ' frames in 0.3 s');
+  // A resize too: the picture is drawn again at the new size.
+  await sleep(2500);
+  const f2 = await frames();
+  await page.setViewport(Object.assign({}, PHONE, {height: 760}));
+  await sleep(300);
+  check((await frames()) - f2 > 0, 'idle: a resize wakes the frame loop');
+  check(w.errors.length === 0, 'idle: no page errors', w.errors.join(' | '));
+  await ctx.close();
+}
+
+// ---- A first visit downloads each file once, although the host says no-cache: the service worker
+// keeps the copies the page loaded. A new build (a changed service worker) is still fetched for the next
+// visit.
+async function firstVisit(browser) {
+  const record = {requests: {}, bytes: {}, replace: {}};
+  const server = await serve(BUILD, record);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'first visit');
+  await page.setViewport(PHONE);
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  await waitFor(page, 'first visit: the tutorial starts', (q) => q.state === INGAME, 20000);
+  const cached = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    const c = await caches.open((await caches.keys()).find((k) => k.startsWith('nubra-')));
+    return {active: !!reg.active, files: (await c.keys()).length};
+  });
+  await sleep(500);
+  const twice = Object.keys(record.requests).filter((f) => f !== 'sw.js' && record.requests[f] > 1);
+  const total = Object.values(record.bytes).reduce((a, b) => a + b, 0);
+  console.log('bench: first visit, host sending no-cache, no compression: ' + (total / 1024).toFixed(1) + ' KB in ' +
+              Object.values(record.requests).reduce((a, b) => a + b, 0) + ' requests (' +
+              Object.keys(record.bytes).sort().map((f) => f + ' ' + (record.bytes[f] / 1024).toFixed(1)).join(', ') + ')');
+  check(cached.active && cached.files >= 4, 'first visit: the service worker keeps the game for offline play', JSON.stringify(cached));
+  check(twice.length === 0 && record.requests['nubra.wasm'] === 1, 'first visit: each file is downloaded once',
+        JSON.stringify(record.requests));
+
+  // A new build: its service worker differs; the next visit finds it and it fetches the game again.
+  const sw = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
+  record.replace['sw.js'] = sw.replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'");
+  const wasmBefore = record.requests['nubra.wasm'];
+  await page.reload({waitUntil: 'domcontentloaded'});
+  const updated = await page.waitForFunction(async () => {
+    const keys = await caches.keys();
+    return keys.includes('nubra-next-build') && (await (await caches.open('nubra-next-build')).keys()).length >= 4;
+  }, {timeout: 20000, polling: 200}).then(() => true, () => false);
+  check(updated && record.requests['nubra.wasm'] === wasmBefore + 1, 'first visit: a new build is fetched for the next visit',
+        JSON.stringify(record.requests));
+  check(w.errors.length === 0, 'first visit: no page errors', w.errors.join(' | '));
+  await ctx.close();
+  server.close();
+}
+
+// ---- The screen's wake lock, held only while the player plays: let go after two minutes without input
+// and taken again by the next touch. The browser's lock is replaced by one that counts, and the
+// two-minute timer is fired by the test instead of waited for. The audio is suspended while the page is
+// hidden.
+function fakeWakeLock(page) {
+  return page.evaluateOnNewDocument(() => {
+    const w = window.__nubraWake = {held: 0, requests: 0, idleTimers: []};
+    Object.defineProperty(navigator, 'wakeLock', {configurable: true, value: {
+      request() {
+        w.requests++;
+        w.held++;
+        const s = new EventTarget();
+        let gone = false;
+        s.release = () => {
+          if (!gone) { gone = true; w.held--; s.dispatchEvent(new Event('release')); }
+          return Promise.resolve();
+        };
+        return Promise.resolve(s);
+      },
+    }});
+    const set = window.setTimeout, clear = window.clearTimeout;
+    window.setTimeout = function (fn, ms, ...rest) {
+      const id = set.call(window, fn, ms, ...rest);
+      if (ms === 120000) w.idleTimers.push({id, fn});
+      return id;
+    };
+    window.clearTimeout = function (id) {
+      w.idleTimers = w.idleTimers.filter((t) => t.id !== id);
+      return clear.call(window, id);
+    };
+    window.__nubraTwoMinutesPass = () => {
+      const t = w.idleTimers.pop();
+      if (!t) return false;
+      clear.call(window, t.id);
+      t.fn();
+      return true;
+    };
+  });
+}
+
+async function wakeLock(browser, base) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'wake lock');
+  await page.setViewport(PHONE);
+  await fakeWakeLock(page);
+  await page.goto(base + 'manifest.webmanifest');
+  await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3, is_first_startup_app: 1})));
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  await intoGame(page, PHONE, 'wake lock: a game starts');
+  await sleep(1000);
+  const spots = phoneSpots(PHONE);
+  await tap(page, spots.tray.x, spots.tray.y);  // a touch: the player is there (and the audio starts)
+  const wake = () => page.evaluate(() => ({held: window.__nubraWake.held, requests: window.__nubraWake.requests}));
+  let l = await wake();
+  check(l.held === 1, 'wake lock: held while the player plays', JSON.stringify(l));
+  const fired = await page.evaluate(() => window.__nubraTwoMinutesPass());
+  await sleep(200);
+  l = await wake();
+  check(fired && l.held === 0, 'wake lock: let go after two minutes without input', JSON.stringify(l));
+  await tap(page, spots.tray.x, spots.tray.y);
+  l = await wake();
+  check(l.held === 1 && l.requests === 2, 'wake lock: taken again on the next touch', JSON.stringify(l));
+
+  // The audio context runs after the touch, is suspended while hidden and runs again on return.
+  const audio = () => page.evaluate(() => (window.NW && NW.audio ? NW.audio.state : 'none'));
+  const states = [await audio()];
+  for (const hidden of [true, false]) {
+    await page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await sleep(400);
+    states.push(await audio());
+  }
+  check(states.join(',') === 'running,suspended,running', 'audio: suspended while the page is hidden, resumed on return',
+        states.join(','));
+  check(w.errors.length === 0, 'wake lock: no page errors', w.errors.join(' | '));
+  await ctx.close();
+}
+
+// ---- Addresses the game refuses, and browsers it cannot run in: the player is told what to do, never
+// left on the loading screen.
+async function refusals(browser, base) {
+  for (const query of ['?ads=bogus', '?autoplay&speed=0']) {
+    const ctx = await browser.createBrowserContext();
+    const page = await ctx.newPage();
+    const w = watch(page, query);
+    await page.setViewport(PHONE);
+    await page.goto(base + query, {waitUntil: 'domcontentloaded'});
+    const said = await page.waitForFunction(() => {
+      const m = document.getElementById('message');
+      return getComputedStyle(m).display !== 'none' && getComputedStyle(document.getElementById('loading')).display === 'none' &&
+        m.textContent;
+    }, {timeout: 20000}).then((h) => h.jsonValue(), () => '');
+    check(said.includes('did not start') && said.includes('Play without them'), query + ': the player is told, not left on "Loading…"', said);
+    check(w.lines.some((l) => /^(error|warn(ing)?): nubra: /.test(l)), query + ': the reason is on the console', w.lines.join(' | '));
+    await page.click('#message button');
+    const p = await waitFor(page, query + ': "Play without them" starts the game', (q) => q.state === INGAME, 20000);
+    check(p && p.state === INGAME && (await page.evaluate(() => location.search)) === '', query + ': the game plays without them');
+    check(w.errors.length === 0, query + ': no page errors', w.errors.join(' | '));
+    await ctx.close();
+  }
+
+  // A browser without WebAssembly's exception handling (older phones).
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const w = watch(page, 'old browser');
+  await page.setViewport(PHONE);
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await page.evaluateOnNewDocument(() => {
+    const validate = WebAssembly.validate;
+    // The probe is the only module the page validates; real ones are compiled, never validated.
+    WebAssembly.validate = (bytes) => (bytes.length < 64 ? false : validate(bytes));
+  });
+  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  await sleep(1500);
+  const text = await page.evaluate(() => getComputedStyle(document.getElementById('message')).display !== 'none' &&
+    document.getElementById('message').textContent);
+  check(typeof text === 'string' && text.includes('too old') && text.includes('Update'), 'old browser: told to update it, in words that help', text);
+  check(!asked.some((a) => a.endsWith('.js') || a.endsWith('.wasm')), 'old browser: the game is not downloaded', asked.join(' '));
+  await shot(page, 'phone-24-old-browser');
+  check(w.errors.length === 0, 'old browser: no page errors', w.errors.join(' | '));
+  await ctx.close();
+}
+
 function downloadSize() {
   let total = 0;
   const parts = [];
@@ -783,6 +1060,10 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
     if (wanted('tabs')) await tabs(browser, base);
     if (wanted('reminders')) await reminders(browser, base);
     if (wanted('tap')) await tapToPlace(browser, base);
+    if (wanted('idle')) await idle(browser, base);
+    if (wanted('wake')) await wakeLock(browser, base);
+    if (wanted('first')) await firstVisit(browser);
+    if (wanted('refusals')) await refusals(browser, base);
     if (wanted('pictures')) await pictures(browser, base);
     if (wanted('tablet')) await tablet(browser, base);
     if (wanted('autoplay')) await autoplay(browser, base);

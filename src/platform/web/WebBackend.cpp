@@ -40,6 +40,7 @@ void nubra_leave_page();
 
 namespace {
 constexpr double kMaxFrameTime = 0.1;     // a stall must not make the game jump
+constexpr double kStillFrame = 1.0 / 60;  // the step of the first frame after the loop stood still
 constexpr double kMouseAfterTouch = 800;  // ms: mouse events a touch screen makes up are ignored
 constexpr long kEvictEvery = 600;         // frames between sweeps of GPU state not drawn lately
 constexpr long kTextureIdle = 1200, kLineIdle = 300;
@@ -126,10 +127,18 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-EM_BOOL OnAnimationFrame(double, void* user) {
-    if (!s_backend || !s_backend->running()) return EM_FALSE;
-    auto* fn = static_cast<std::function<bool()>*>(user);
-    return (*fn)() ? EM_TRUE : EM_FALSE;
+EM_BOOL OnAnimationFrame(double, void*) {
+    if (s_backend) s_backend->AnimationFrame();
+    return EM_FALSE;  // the loop asks for each frame itself
+}
+
+void OnWakeTimer(void*) {
+    if (s_backend) s_backend->WakeTimer();
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    if (s_backend) s_backend->Wake();
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -168,6 +177,7 @@ WebBackend::WebBackend() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     EmscriptenVisibilityChangeEvent vis;
     if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = vis.hidden;
     nubra_history_arm();
@@ -177,6 +187,7 @@ WebBackend::WebBackend() {
 }
 
 WebBackend::~WebBackend() {
+    if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
     if (s_backend == this) s_backend = nullptr;
 }
 
@@ -194,10 +205,49 @@ void WebBackend::RefreshSize() {
 }
 
 // ---- Frames and visibility
-void WebBackend::RunAnimationFrames(std::function<bool()> frame) {
+// A still picture costs nothing: no animation frame is asked for until something is due (a page timer
+// then asks for one) or something from outside wakes the loop.
+void WebBackend::RunAnimationFrames(std::function<double()> frame) {
     frame_fn_ = std::move(frame);
     running_ = true;
-    emscripten_request_animation_frame_loop(OnAnimationFrame, &frame_fn_);
+    RequestFrame();
+}
+
+void WebBackend::RequestFrame() {
+    if (!running_ || framePending_) return;
+    if (wakeTimer_) {
+        emscripten_clear_timeout(wakeTimer_);
+        wakeTimer_ = 0;
+    }
+    framePending_ = true;
+    emscripten_request_animation_frame(OnAnimationFrame, nullptr);
+}
+
+void WebBackend::Wake() { RequestFrame(); }
+
+void WebBackend::AnimationFrame() {
+    framePending_ = false;
+    if (!running_ || !frame_fn_) return;
+    Schedule(frame_fn_());
+}
+
+void WebBackend::WakeTimer() {
+    wakeTimer_ = 0;
+    RequestFrame();
+}
+
+void WebBackend::Schedule(double wakeIn) {
+    if (!running_) return;
+    if (!(wakeIn > 0)) {
+        RequestFrame();
+        return;
+    }
+    if (framePending_) return;  // woken meanwhile
+    slept_ = true;
+    if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
+    wakeTimer_ = 0;
+    // Page timers hold at most about 24 days; a longer wait is no wait at all for a page.
+    if (std::isfinite(wakeIn) && wakeIn < 2e6) wakeTimer_ = emscripten_set_timeout(OnWakeTimer, wakeIn * 1000.0, nullptr);
 }
 
 void WebBackend::VisibilityChanged(bool hidden) {
@@ -210,11 +260,13 @@ void WebBackend::VisibilityChanged(bool hidden) {
         if (held_) PointerCancel();
         s_touching = false;
         // No animation frame comes while hidden, and the tab may be closed: one frame now saves.
-        if (running_ && frame_fn_) frame_fn_();
+        if (running_ && frame_fn_) Schedule(frame_fn_());
     } else {
         reportForeground_ = true;
         reportBackground_ = false;
         lastNow_ = NowSeconds();  // the time away is not a frame
+        slept_ = false;
+        Wake();
     }
 }
 
@@ -223,6 +275,12 @@ double WebBackend::BeginFrame(FrameInput& input, BackendEvents& events) {
     double now = NowSeconds();
     double dt = now - lastNow_;
     lastNow_ = now;
+    // The time the loop stood still passed, but is no frame: the step is one frame long.
+    if (slept_) {
+        slept_ = false;
+        events.slept = std::max(0.0, dt - kStillFrame);
+        dt = std::min(dt, kStillFrame);
+    }
     if (reportBackground_) events.background = true;
     if (reportForeground_) events.foreground = true;
     reportBackground_ = reportForeground_ = false;
@@ -258,6 +316,12 @@ void WebBackend::HandOver(bool save) {
     Log::Info(save ? "web: the game went to another tab" : "web: another tab took the game; nothing more is stored here");
 }
 
+// The page calls this when something it hears of may change the picture (the back gesture, a restored
+// WebGL context, an answer to a web request).
+extern "C" EMSCRIPTEN_KEEPALIVE void nubra_wake() {
+    if (s_backend) s_backend->Wake();
+}
+
 // The page calls this when another tab of the game asks for it (save 1) or has taken it (save 0).
 extern "C" EMSCRIPTEN_KEEPALIVE void nubra_hand_over(int save) {
     if (s_backend) s_backend->HandOver(save != 0);
@@ -279,6 +343,7 @@ Vector2 ToScreen(double x, double y, double cssW, double cssH, int w, int h) {
 }  // namespace
 
 void WebBackend::PointerPress(double x, double y, bool mouse) {
+    Wake();
     input_.pointer = ToScreen(x, y, cssW_, cssH_, drawW_, drawH_);
     input_.mouse = mouse;
     input_.pointerDown = true;
@@ -287,11 +352,13 @@ void WebBackend::PointerPress(double x, double y, bool mouse) {
 
 void WebBackend::PointerMove(double x, double y) {
     if (!held_) return;  // a hovering mouse is no pointer on a phone-made game
+    Wake();
     input_.pointer = ToScreen(x, y, cssW_, cssH_, drawW_, drawH_);
 }
 
 void WebBackend::PointerRelease(double x, double y) {
     if (!held_) return;
+    Wake();
     input_.pointer = ToScreen(x, y, cssW_, cssH_, drawW_, drawH_);
     held_ = false;
     input_.pointerUp = true;  // with a press in the same frame both are set
@@ -299,6 +366,7 @@ void WebBackend::PointerRelease(double x, double y) {
 
 void WebBackend::PointerCancel() {
     if (!held_) return;
+    Wake();
     held_ = false;
     input_.pointerUp = true;
 }

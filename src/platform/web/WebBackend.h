@@ -2,7 +2,9 @@
 // The browser backend (WebAssembly build): WebGL drawing, canvas-2D text, Web Audio, touch and mouse as
 // the one pointer, the page's visibility as background and return, preferences mirrored into the
 // browser's storage. The page-side half is nubra_web.js; this side knows the draw list, never the game.
-//   Frames: one per requestAnimationFrame (RunAnimationFrames); a hidden page runs no frames.
+//   Frames: one per requestAnimationFrame while the picture changes (RunAnimationFrames); while it is
+//   still none at all, until input, a due timer, the page's return or a resize wakes the loop. A hidden
+//   page runs no frames.
 //   Drawing: quads batched by texture and grey factor; textures uploaded when first drawn or changed,
 //   all of them again after a lost WebGL context comes back.
 #include <cstdint>
@@ -37,10 +39,17 @@ public:
     bool ShareText(const std::string& text) override;  // the share sheet, else the clipboard
     ImageDecoder::AsyncFn imageDecoderAsync() const override;  // the browser's decoders (WebImageDecoder.cpp)
 
-    // Calls frame (the host's RunFrame) once per animation frame until it returns false. Also calls it at
-    // once when the page is hidden (its BeginFrame then reports the background), since a hidden page gets
-    // no frames and may be closed without another word.
-    void RunAnimationFrames(std::function<bool()> frame);
+    // Calls frame (the host's RunFrame) on animation frames; frame returns the real seconds until the next
+    // one is due (0: the next animation frame, infinity: nothing is due). Also calls it at once when the
+    // page is hidden (its BeginFrame then reports the background), since a hidden page gets no frames and
+    // may be closed without another word.
+    void RunAnimationFrames(std::function<double()> frame);
+    // Something from outside (input, the page's return, a resize, an answer from the browser) may change
+    // the picture: the next animation frame runs.
+    void Wake();
+    // The animation frame and the wake timer asked for by the loop (page callbacks).
+    void AnimationFrame();
+    void WakeTimer();
 
     // Another tab of the game takes over: with save, the game is put to the background (which saves it)
     // and stored once more; without, the other tab has taken the storage already and nothing more is
@@ -59,8 +68,14 @@ public:
     void PointerMove(double x, double y);
     void PointerRelease(double x, double y);
     void PointerCancel();
-    void BackPressed() { input_.back = true; }
-    void KeyPressed(Key k) { input_.PressKey(k); }
+    void BackPressed() {
+        input_.back = true;
+        Wake();
+    }
+    void KeyPressed(Key k) {
+        input_.PressKey(k);
+        Wake();
+    }
     void VisibilityChanged(bool hidden);
 
 private:
@@ -88,6 +103,8 @@ private:
         uint8_t r, g, b, a;
     };
     void RefreshSize();
+    void Schedule(double wakeIn);
+    void RequestFrame();
     int TextureId(const Texture* t);
     const TextLine* Line(const std::string& text, int size, bool bold);
     void AddQuad(int texture, float grey, const Vector2 corner[4], const Vector2 uv[4], const Color color[4]);
@@ -113,7 +130,10 @@ private:
     int nextId_ = 1;
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
-    std::function<bool()> frame_fn_;
+    std::function<double()> frame_fn_;
     bool running_ = false;
+    bool framePending_ = false;  // an animation frame is asked for
+    long wakeTimer_ = 0;         // a page timer for the next due frame while still (0: none)
+    bool slept_ = false;         // the loop was still before this frame
     bool keepAwake_ = false;
 };

@@ -19,6 +19,9 @@ mergeInto(LibraryManager.library, {
 
     canvas: function() { return Module['canvas'] || document.getElementById('canvas'); },
 
+    // The game's frame loop stands still while nothing changes; what the page hears of wakes it.
+    wake: function() { if (Module['_nubra_wake']) Module['_nubra_wake'](); },
+
     setupGl: function() {
       var gl = NW.gl;
       var vs = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aCol; uniform vec2 uScreen;' +
@@ -111,15 +114,43 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() { d.remove(); }, 9000);
     },
 
+    // The screen stays on while a game is played, not while it only lies open: after two minutes
+    // without a touch, click or key the lock goes, and the next one takes it again.
+    wakeIdleMs: 120000, wakeActive: true, wakeTimer: 0, wakeArmedAt: -1e9,
+    wantsWake: function() { return NW.wakeWanted && NW.wakeActive; },
+
     requestWake: function() {
-      if (!NW.wakeWanted || NW.wakeLock || typeof navigator === 'undefined' || !navigator.wakeLock) return;
+      if (!NW.wantsWake() || NW.wakeLock || typeof navigator === 'undefined' || !navigator.wakeLock) return;
       if (document.visibilityState !== 'visible') return;
       NW.wakeLock = 'pending';
       navigator.wakeLock.request('screen').then(function(lock) {
         NW.wakeLock = lock;
         lock.addEventListener('release', function() { if (NW.wakeLock === lock) NW.wakeLock = null; });
-        if (!NW.wakeWanted) { lock.release().catch(function() {}); }
+        if (!NW.wantsWake()) NW.releaseWake();
       }, function() { NW.wakeLock = null; });  // refused (battery saver, no permission): play on
+    },
+
+    releaseWake: function() {
+      if (!NW.wakeLock || NW.wakeLock === 'pending') return;  // a pending one lets go when it comes
+      var l = NW.wakeLock;
+      NW.wakeLock = null;
+      l.release().catch(function() {});
+    },
+
+    // The player did something: the idle countdown starts again (at most once a second, so that a
+    // moving pointer costs no timer per event).
+    playerActive: function() {
+      var now = performance.now();
+      NW.wakeActive = true;
+      if (now - NW.wakeArmedAt >= 1000) {
+        NW.wakeArmedAt = now;
+        clearTimeout(NW.wakeTimer);
+        NW.wakeTimer = setTimeout(function() {
+          NW.wakeActive = false;
+          NW.releaseWake();
+        }, NW.wakeIdleMs);
+      }
+      NW.requestWake();
     },
   },
 
@@ -142,6 +173,7 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('webglcontextrestored', function() {
         NW.lost = false;
         if (NW.setupGl()) NW.generation++;
+        NW.wake();
       }, false);
       return NW.setupGl() ? 1 : 0;
     } catch (e) {
@@ -282,6 +314,20 @@ mergeInto(LibraryManager.library, {
       } catch (e) {}
     }
     ['touchend', 'mousedown', 'keydown'].forEach(function(ev) { window.addEventListener(ev, start, true); });
+    // Nothing sounds from a hidden page: the context is suspended (the device's audio can sleep) and
+    // resumed when the page is back.
+    document.addEventListener('visibilitychange', function() {
+      var ctx = NW.audio;
+      if (!ctx) return;
+      try {
+        if (document.hidden) {
+          if (ctx.state === 'running') { NW.audioSuspended = true; ctx.suspend().catch(function() {}); }
+        } else if (NW.audioSuspended) {
+          NW.audioSuspended = false;
+          ctx.resume().catch(function() {});
+        }
+      } catch (e) {}
+    });
   },
 
   nubra_audio_clip__deps: ['$NW'],
@@ -419,6 +465,7 @@ mergeInto(LibraryManager.library, {
       job.reason = reason;
       job.status = status || 0;
       job.body = body || new Uint8Array(0);
+      NW.wake();
     };
     try {
       var method = UTF8ToString(methodPtr);
@@ -537,6 +584,7 @@ mergeInto(LibraryManager.library, {
     function answer(pixels, w, h, reason) {
       var job = jobs[id] = {pixels: pixels, reason: new TextEncoder().encode(reason || '')};
       Module['_nubra_image_decoded'](id, pixels ? w : 0, pixels ? h : 0, job.reason.length);
+      NW.wake();
     }
     function fail(e) { answer(null, 0, 0, String(e && e.message || e || 'the browser could not decode it')); }
     try {
@@ -602,12 +650,14 @@ mergeInto(LibraryManager.library, {
       if (!NW.wakeListener) {
         NW.wakeListener = true;
         document.addEventListener('visibilitychange', NW.requestWake);  // the lock ends with the page's visibility
+        ['pointerdown', 'pointermove', 'touchstart', 'keydown', 'wheel'].forEach(function(ev) {
+          window.addEventListener(ev, NW.playerActive, {capture: true, passive: true});
+        });
+        NW.playerActive();  // the game just started: the countdown runs from here
       }
       NW.requestWake();
-    } else if (NW.wakeLock && NW.wakeLock !== 'pending') {
-      var l = NW.wakeLock;
-      NW.wakeLock = null;
-      l.release().catch(function() {});
+    } else {
+      NW.releaseWake();
     }
   },
 
@@ -622,6 +672,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('popstate', function() {
         NW.backs++;
         history.pushState({nubra: 1}, '');
+        NW.wake();
       });
     } catch (e) {}
   },
@@ -639,6 +690,13 @@ mergeInto(LibraryManager.library, {
     var n = NW.backs;
     NW.backs = 0;
     return n;
+  },
+
+  // The game refused its command line (made from the page's address): the page tells the player.
+  nubra_page_refused: function(whyPtr) {
+    if (typeof document === 'undefined') return;
+    var why = UTF8ToString(whyPtr);
+    if (typeof Module['onRefused'] === 'function') Module['onRefused'](why);
   },
 
   // The page's own loading indicator gives way to the game's first frame.
