@@ -1,5 +1,5 @@
 // Build-time tool of the browser build, run by node: writes the page's icons, drawn by the game's art.
-//   node web_icons.js OUTDIR  ->  OUTDIR/icon-192.png, OUTDIR/icon-512.png
+//   node web_icons.js OUTDIR  ->  OUTDIR/icon-192.png, OUTDIR/icon-512.png, OUTDIR/icon-maskable-512.png
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
         return 2;
     }
-    for (int size : {192, 512}) {
-        Texture icon = Art::AppIcon(size);
-        std::string file = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
+    struct Icon { const char* name; int size; bool maskable; };
+    for (const Icon& i : {Icon{"icon-192.png", 192, false}, Icon{"icon-512.png", 512, false},
+                          Icon{"icon-maskable-512.png", 512, true}}) {
+        Texture icon = i.maskable ? Art::MaskableIcon(i.size) : Art::AppIcon(i.size);
+        std::string file = std::string(argv[1]) + "/" + i.name;
         if (!write_png(file.c_str(), icon.width, icon.height, icon.pixels.data())) {
             std::fprintf(stderr, "web_icons: cannot write %s\n", file.c_str());
             return 1;

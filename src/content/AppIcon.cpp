@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "content/Art.h"
 
@@ -51,15 +52,14 @@ void Blit(Texture& dst, const Sprite& s, float x0, float y0, float side) {
             Over(dst.pixels[(size_t)y * dst.width + x], Sample(src, su, sv));
         }
 }
-}  // namespace
 
-Texture Art::AppIcon(int size) {
-    size = std::clamp(size, 16, 1024);
-    const Sprite* panel = Art::Panel(size, size, (int)std::lround(size * 0.22f), Theme::BackgroundTop, Theme::BackgroundBottom);
+// The board's corner on the dark panel, the corner inset by inset pixels on every side.
+Texture CornerOnPanel(int size, int radius, float inset, const std::string& name) {
+    const Sprite* panel = Art::Panel(size, size, radius, Art::Theme::BackgroundTop, Art::Theme::BackgroundBottom);
     panel->texture->EnsurePainted();
     Texture out = *panel->texture;
-    out.name = "Art.AppIcon" + std::to_string(size);
-    const float inset = size * 0.12f, cell = (size - 2 * inset) / 3.f;
+    out.name = name;
+    const float cell = (size - 2 * inset) / 3.f;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             int colour = kLayout[r][c];
@@ -68,6 +68,20 @@ Texture Art::AppIcon(int size) {
         }
     out.Apply();
     return out;
+}
+}  // namespace
+
+Texture Art::AppIcon(int size) {
+    size = std::clamp(size, 16, 1024);
+    return CornerOnPanel(size, (int)std::lround(size * 0.22f), size * 0.12f, "Art.AppIcon" + std::to_string(size));
+}
+
+// A launcher cuts a maskable icon to its own shape, keeping at least the centred circle of 80 % of the
+// side: the background fills the square, and the corner's diagonal (1.41 x its side) stays inside that
+// circle.
+Texture Art::MaskableIcon(int size) {
+    size = std::clamp(size, 16, 1024);
+    return CornerOnPanel(size, 0, size * 0.22f, "Art.MaskableIcon" + std::to_string(size));
 }
 
 Texture Art::GamePicture(int w, int h, int variant) {

@@ -9,6 +9,9 @@ namespace Art {
 // size x size px (clamped to 16..1024), opaque inside its rounded outline, transparent outside.
 // A new texture on each call; the caller keeps it.
 Texture AppIcon(int size);
+// The same for a launcher that cuts icons to its own shape: square and opaque to its edges, the board's
+// corner within the centred circle every shape keeps.
+Texture MaskableIcon(int size);
 // A picture for the demo catalogue of other games: a coloured card with a few of the game's blocks in
 // one of several arrangements; variant picks colours and arrangement. w, h clamped to 16..1024.
 Texture GamePicture(int w, int h, int variant);

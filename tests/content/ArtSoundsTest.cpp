@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AppIcon.h"
 #include "content/Art.h"
 #include "content/Sounds.h"
 #include "platform/Log.h"
@@ -166,6 +167,30 @@ TEST(ArtTest, PanelsCirclesAndGradientsHaveTheAskedSizeColourAndCache) {
 }
 
 // Longest sensible length per sound, so a clip wired to the wrong maker shows.
+// A launcher cuts the maskable icon to any shape that keeps the centred circle of 80 % of the side: the
+// square is opaque to its corners, and everything but the background lies inside that circle.
+TEST(ArtTest, TheMaskableIconFillsItsSquareAndKeepsTheBlocksInsideTheSafeCircle) {
+    for (int size : {48, 512}) {
+        SCOPED_TRACE(size);
+        Texture icon = Art::MaskableIcon(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{size - 1, 0}, std::pair{0, size - 1}, std::pair{size - 1, size - 1}})
+            EXPECT_EQ(icon.GetPixel(x, y).a, 255) << x << "," << y;
+        // Outside the circle each row is the background's one colour (a vertical gradient).
+        const float c = size / 2.f, r = size * 0.4f;
+        int strays = 0;
+        for (int y = 0; y < size; ++y) {
+            const Color row = icon.GetPixel(0, y).ToColor();
+            for (int x = 0; x < size; ++x)
+                if (std::hypot(x + 0.5f - c, y + 0.5f - c) > r && Distance(icon.GetPixel(x, y).ToColor(), row) > 0.02f) ++strays;
+        }
+        EXPECT_EQ(strays, 0);
+        // And the blocks are there: the icon is more than its background.
+        EXPECT_GT(Distance(icon.GetPixel(size / 2 - size / 6, size / 2 - size / 6).ToColor(), icon.GetPixel(0, size / 2).ToColor()), 0.1f);
+    }
+}
+
 TEST(SoundsTest, EverySoundIsAShortCleanClipThatLeavesTheSharedRandomAlone) {
     const std::vector<std::pair<std::string, float>> maxSeconds = {
         {"SoundBG", 8.01f},        {"SoundScore", 0.1f},  {"SoundClick", 0.1f},     {"SoundLose", 1.0f},
