@@ -29,8 +29,10 @@ set(web_eh)
 if(NUBRA_WEB_EXCEPTIONS)
   set(web_eh ${NUBRA_WEB_EH_FLAG})
 endif()
+# Source paths (__FILE__ in log lines and checks) are kept relative: the page carries no path of the
+# machine that built it.
 add_compile_options(${NUBRA_WARNINGS} -Wno-deprecated-experimental-coroutine
-                    ${web_opt} ${web_eh})
+                    ${web_opt} ${web_eh} -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 include_directories(SYSTEM src/platform/web/shim ${NUBRA_WEB_INCLUDE})
 
 file(GLOB WEB_ENGINE_SRC CONFIGURE_DEPENDS src/platform/*.cpp src/platform/headless/*.cpp src/platform/web/*.cpp
@@ -74,12 +76,16 @@ target_link_options(nubra PRIVATE ${web_opt} ${web_eh}
 
 # The page around it, copied next to nubra.js; the service worker gets the build's fingerprint so that
 # a new build replaces the cached one on the next visit.
-file(GLOB WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(TARGET nubra POST_BUILD
+# Made again when the game or any page file changes (an edited page alone relinks nothing).
+file(GLOB WEB_PAGE LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
   # The privacy page the game opens when no address is configured, served next to the page.
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/privacy.html ${CMAKE_BINARY_DIR}/privacy.html
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+  DEPENDS nubra ${WEB_PAGE} ${CMAKE_SOURCE_DIR}/data/privacy.html ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
   VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
 
 # The page's icons, drawn by the game's own art code at build time (node runs the tool).
 add_executable(web_icons tools/web_icons.cpp)
@@ -87,8 +93,9 @@ target_link_libraries(web_icons PRIVATE nubra_game)
 target_link_options(web_icons PRIVATE ${web_eh} -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
 set_target_properties(web_icons PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 find_program(NUBRA_NODE node REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png ${CMAKE_BINARY_DIR}/icon-maskable-512.png
   COMMAND ${NUBRA_NODE} --no-experimental-fetch $<TARGET_FILE:web_icons> ${CMAKE_BINARY_DIR}
   DEPENDS web_icons
   COMMENT "Drawing the page's icons")
-add_custom_target(web_icon_files ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)
+add_custom_target(web_icon_files ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+                  ${CMAKE_BINARY_DIR}/icon-maskable-512.png)

@@ -1,6 +1,6 @@
 # Copies the page (web/) next to nubra.js and stamps the service worker with the build's fingerprint.
 #   cmake -DSRC=web -DOUT=build-web -P WebPage.cmake
-file(GLOB page RELATIVE ${SRC} ${SRC}/*)
+file(GLOB page LIST_DIRECTORIES false RELATIVE ${SRC} ${SRC}/*)  # web/deploy/ is the host's, not the page's
 set(parts "")
 foreach(f nubra.js nubra.wasm)
   file(SHA256 ${OUT}/${f} h)

@@ -9,7 +9,7 @@ play=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev li
 test=(libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream groff-base dpkg-dev openssl
       clang lintian)
 web=(cmake emscripten wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-     nlohmann-json3-dev node-acorn brotli)
+     nlohmann-json3-dev node-acorn brotli nginx libnginx-mod-http-brotli-static)
 case "${1:-test}" in
   play) pkgs=("${play[@]}") ;;
   web) pkgs=("${web[@]}") ;;

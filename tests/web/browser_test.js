@@ -14,6 +14,10 @@ const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const BUILD = path.resolve(process.argv[2] || 'build-web');
+// The folder a host serves (scripts/web-dist.sh), and where it is served: NUBRA_WEB_BASE is the nginx of
+// scripts/serve-web.sh in the test command; without it the test serves the folder itself.
+const DIST = path.join(BUILD, 'dist');
+const SERVED_BASE = process.env.NUBRA_WEB_BASE || '';
 const SHOTS = path.resolve(process.argv[3] || path.join(BUILD, 'screenshots'));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
@@ -36,7 +40,6 @@ const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 // Every answer says Cache-Control: no-cache (as many hosts do) and carries no validator, so nothing the
 // browser keeps is used again without asking. record, when given, counts the requests and bytes of each
 // file, and its replace map answers a file with other text (a new build's service worker).
-const served = new Set();
 function serve(root = BUILD, record = null) {
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -48,7 +51,6 @@ function serve(root = BUILD, record = null) {
       return;
     }
     const name = path.relative(root, file);
-    served.add(name);
     const body = record && record.replace[name] !== undefined ? Buffer.from(record.replace[name]) : fs.readFileSync(file);
     if (record) {
       record.requests[name] = (record.requests[name] || 0) + 1;
@@ -302,6 +304,19 @@ async function refusedStorage(browser, base) {
   await shot(page, 'phone-12-refused-storage');
   const toasts = await page.evaluate(() => window.__nubraToasts || document.querySelectorAll('.nubra-toast').length);
   check(toasts === 1, 'refused storage: the player is told once', toasts + ' notes');
+  // The note leaves the pause button free (its circle: a sixteenth of the width around its centre).
+  const note = await page.evaluate(() => {
+    const t = document.querySelector('.nubra-toast');
+    const r = t && t.getBoundingClientRect();
+    return r && {left: r.left, right: r.right, top: r.top, bottom: r.bottom};
+  });
+  const pause = spots.pause, rad = PHONE.width / 16;
+  const covers = note && note.right > pause.x - rad && note.left < pause.x + rad && note.bottom > pause.y - rad &&
+    note.top < pause.y + rad;
+  check(note && !covers, 'refused storage: the note does not cover the pause button', JSON.stringify(note));
+  const reaches = await page.evaluate((x, y) => document.elementFromPoint(x, y) === document.getElementById('canvas'),
+                                      pause.x, pause.y);
+  check(note && reaches, 'refused storage: a tap on the pause button reaches the game while the note shows');
   check(w.errors.length === 0, 'refused storage: no page errors', w.errors.join(' | '));
   await ctx.close();
 }
@@ -317,6 +332,12 @@ async function tablet(browser, base) {
     await waitFor(page, name + ': the game starts', (q) => q.state === INGAME, 20000);
     await sleep(2000);
     await shot(page, name);
+    // The game fills the window and lays itself out for it (the wide layout on a landscape tablet).
+    const r = await page.evaluate(() => {
+      const b = document.getElementById('canvas').getBoundingClientRect();
+      return [b.left, b.top, b.width, b.height];
+    });
+    check(r.join() === [0, 0, vp.width, vp.height].join(), name + ': the game fills the window, no side bars', r.join(' '));
     check(w.errors.length === 0, name + ': no page errors', w.errors.join(' | '));
     await ctx.close();
   }
@@ -767,7 +788,7 @@ async function reminders(browser, base) {
       await tap(page, phoneSpots(PHONE).pause.x, phoneSpots(PHONE).pause.y);
       await waitFor(page, name + ': the pause panel opens', (r) => r.state === PAUSE, 5000);
       await sleep(600);
-      await tap(page, PHONE.width * 0.221, PHONE.height * 0.316);
+      await tap(page, PHONE.width * 0.221, PHONE.height * 0.283);  // the bell, top left of the panel
       await sleep(400);
       await shot(page, 'phone-22-reminders-off');
       const off = await armed();
@@ -857,9 +878,10 @@ async function idle(browser, base) {
 // ---- A first visit downloads each file once, although the host says no-cache: the service worker
 // keeps the copies the page loaded. A new build (a changed service worker) is still fetched for the next
 // visit.
+let firstVisitFiles = [];
 async function firstVisit(browser) {
   const record = {requests: {}, bytes: {}, replace: {}};
-  const server = await serve(BUILD, record);
+  const server = await serve(DIST, record);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const ctx = await browser.createBrowserContext();
   const page = await ctx.newPage();
@@ -879,23 +901,89 @@ async function firstVisit(browser) {
               Object.values(record.requests).reduce((a, b) => a + b, 0) + ' requests (' +
               Object.keys(record.bytes).sort().map((f) => f + ' ' + (record.bytes[f] / 1024).toFixed(1)).join(', ') + ')');
   check(cached.active && cached.files >= 4, 'first visit: the service worker keeps the game for offline play', JSON.stringify(cached));
-  check(twice.length === 0 && record.requests['nubra.wasm'] === 1, 'first visit: each file is downloaded once',
+  const wasm = Object.keys(record.requests).find((f) => f.endsWith('.wasm'));
+  check(wasm && twice.length === 0 && record.requests[wasm] === 1, 'first visit: each file is downloaded once',
         JSON.stringify(record.requests));
+  firstVisitFiles = Object.keys(record.requests).sort();
 
   // A new build: its service worker differs; the next visit finds it and it fetches the game again.
-  const sw = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
+  const sw = fs.readFileSync(path.join(DIST, 'sw.js'), 'utf8');
   record.replace['sw.js'] = sw.replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'");
-  const wasmBefore = record.requests['nubra.wasm'];
+  const wasmBefore = record.requests[wasm];
   await page.reload({waitUntil: 'domcontentloaded'});
   const updated = await page.waitForFunction(async () => {
     const keys = await caches.keys();
     return keys.includes('nubra-next-build') && (await (await caches.open('nubra-next-build')).keys()).length >= 4;
   }, {timeout: 20000, polling: 200}).then(() => true, () => false);
-  check(updated && record.requests['nubra.wasm'] === wasmBefore + 1, 'first visit: a new build is fetched for the next visit',
+  check(updated && record.requests[wasm] === wasmBefore + 1, 'first visit: a new build is fetched for the next visit',
         JSON.stringify(record.requests));
   check(w.errors.length === 0, 'first visit: no page errors', w.errors.join(' | '));
   await ctx.close();
   server.close();
+}
+
+// ---- The deployable folder and its host: only what the page loads, the game's large files under
+// hashed names with a year's cache life, the page and its worker revalidated, each text and wasm file
+// stored compressed beside it and sent as such, no build path inside any file, nothing hidden served.
+function get(url, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(url, {headers}, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(parts)}));
+    }).on('error', reject);
+  });
+}
+
+async function deploy(base) {
+  const files = fs.readdirSync(DIST).sort();
+  const allowed = /^(index\.html|sw\.js|manifest\.webmanifest|privacy\.html|icon-(192|512|maskable-512)\.png|screenshot-(narrow|wide)\.png|nubra\.[0-9a-f]{16}\.(js|wasm))(\.br|\.gz)?$/;
+  const stray = files.filter((f) => !allowed.test(f) || fs.statSync(path.join(DIST, f)).isDirectory());
+  check(stray.length === 0, 'deploy: the folder holds only what the page loads', stray.join(' '));
+  const plain = files.filter((f) => /\.(html|js|wasm|webmanifest)$/.test(f));
+  const uncompressed = plain.filter((f) => !files.includes(f + '.br') || !files.includes(f + '.gz'));
+  check(uncompressed.length === 0, 'deploy: every text and wasm file has .br and .gz beside it', uncompressed.join(' '));
+  const root = path.resolve(BUILD, '..');
+  const withPath = files.filter((f) => !/\.(br|gz|png)$/.test(f) && fs.readFileSync(path.join(DIST, f)).includes(root));
+  check(withPath.length === 0, 'deploy: no build path inside any file', withPath.join(' '));
+  // The manifest: an id, a maskable icon and screenshots, each file there at the size it says.
+  const m = JSON.parse(fs.readFileSync(path.join(DIST, 'manifest.webmanifest'), 'utf8'));
+  const pngSize = (f) => {
+    const b = fs.readFileSync(path.join(DIST, f));
+    return b.readUInt32BE(16) + 'x' + b.readUInt32BE(20);
+  };
+  const listed = (m.icons || []).concat(m.screenshots || []);
+  const wrong = listed.filter((i) => !files.includes(i.src) || pngSize(i.src) !== i.sizes).map((i) => i.src);
+  check(m.id && (m.icons || []).some((i) => i.purpose === 'maskable') && (m.screenshots || []).length >= 2 &&
+        ['narrow', 'wide'].every((f) => m.screenshots.some((x) => x.form_factor === f)) && wrong.length === 0,
+        'deploy: the manifest has an id, a maskable icon and narrow and wide screenshots, at their sizes', wrong.join(' '));
+  const js = files.find((f) => /^nubra\.[0-9a-f]{16}\.js$/.test(f)), wasm = files.find((f) => /^nubra\.[0-9a-f]{16}\.wasm$/.test(f));
+  if (!base) return;
+  const year = /max-age=31536000/, again = /no-cache/;
+  const cases = [
+    // path, Accept-Encoding, Content-Type, Content-Encoding, Cache-Control
+    ['', 'br, gzip', /^text\/html/, 'br', again],
+    ['sw.js', 'gzip', /javascript/, 'gzip', again],
+    ['manifest.webmanifest', 'br', /^application\/manifest\+json/, 'br', again],
+    [js, 'br, gzip', /javascript/, 'br', year],
+    [wasm, 'gzip', /^application\/wasm$/, 'gzip', year],
+    [wasm, '', /^application\/wasm$/, undefined, year],
+    ['icon-maskable-512.png', 'br', /^image\/png$/, undefined, again],
+  ];
+  for (const [p, enc, type, encoding, cache] of cases) {
+    const r = await get(base + p, enc ? {'Accept-Encoding': enc} : {});
+    const plainSize = fs.statSync(path.join(DIST, p || 'index.html')).size;
+    const bodyOk = encoding ? r.body.length === fs.statSync(path.join(DIST, (p || 'index.html') + (encoding === 'br' ? '.br' : '.gz'))).size
+                            : r.body.length === plainSize;
+    check(r.status === 200 && type.test(r.headers['content-type'] || '') && r.headers['content-encoding'] === encoding &&
+          cache.test(r.headers['cache-control'] || '') && bodyOk,
+          'deploy: /' + p + (enc ? ' (' + enc + ')' : '') + ' is sent as stored, with its type and cache life',
+          [r.status, r.headers['content-type'], r.headers['content-encoding'], r.headers['cache-control'], r.body.length].join(', '));
+  }
+  for (const p of ['CMakeCache.txt', 'nubra.js', '.hidden', 'dist/']) {
+    const r = await get(base + p, {});
+    check(r.status === 404 || r.status === 403, 'deploy: /' + p + ' is not served', r.status);
+  }
 }
 
 // ---- The screen's wake lock, held only while the player plays: let go after two minutes without input
@@ -1026,14 +1114,15 @@ async function refusals(browser, base) {
   await ctx.close();
 }
 
+// What a first visit loaded, as the host sends it: the stored .br beside each text and wasm file.
 function downloadSize() {
   let total = 0;
   const parts = [];
-  for (const f of [...served].sort()) {
-    const data = fs.readFileSync(path.join(BUILD, f));
-    const b = zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
+  for (const f of firstVisitFiles) {
+    const br = path.join(DIST, f + '.br');
+    const b = fs.existsSync(br) ? fs.statSync(br).size : fs.statSync(path.join(DIST, f)).size;
     total += b;
-    parts.push(f + ' ' + (b / 1024).toFixed(1));
+    parts.push(f.replace(/\.[0-9a-f]{16}\./, '.') + ' ' + (b / 1024).toFixed(1));
   }
   console.log('bench: download, brotli, everything the page loads: ' + (total / 1024).toFixed(1) +
               ' KB (at most 400, goal 250): ' + parts.join(', '));
@@ -1044,14 +1133,17 @@ const ONLY = (process.env.NUBRA_WEB_ONLY || '').split(',').filter(Boolean);
 const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
 
 (async () => {
-  const server = await serve();
-  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const server = await serve(DIST);
+  const base = SERVED_BASE || 'http://127.0.0.1:' + server.address().port + '/';
+  console.log('the page is served from ' + (SERVED_BASE ? 'nginx (web/deploy/nubra.conf) at ' + base : 'the test\'s own server'));
   const browser = await launch();
   try {
-    if (wanted('phone')) {
-      await phoneRun(browser, base);
+    if (wanted('deploy')) await deploy(SERVED_BASE);
+    if (wanted('first')) {
+      await firstVisit(browser);
       downloadSize();
     }
+    if (wanted('phone')) await phoneRun(browser, base);
     if (wanted('storage')) {
       await damagedStorage(browser, base);
       await refusedStorage(browser, base);
@@ -1062,7 +1154,6 @@ const wanted = (name) => ONLY.length === 0 || ONLY.includes(name);
     if (wanted('tap')) await tapToPlace(browser, base);
     if (wanted('idle')) await idle(browser, base);
     if (wanted('wake')) await wakeLock(browser, base);
-    if (wanted('first')) await firstVisit(browser);
     if (wanted('refusals')) await refusals(browser, base);
     if (wanted('pictures')) await pictures(browser, base);
     if (wanted('tablet')) await tablet(browser, base);

@@ -2,7 +2,8 @@
 # The browser build's checks, run by scripts/test.sh after the native build:
 #   1. the web build compiles (so library features outside the set both toolchains share fail here);
 #   2. node runs its headless auto-play and prints exactly the lines of the native build;
-#   3. the page in Debian's Chromium (browser_test.js), with screenshots in build-web/screenshots;
+#   3. the page in Debian's Chromium (browser_test.js), served from build-web/dist/ through nginx
+#      (scripts/serve-web.sh), with screenshots in build-web/screenshots;
 # and prints the figures: auto-play speed under node against native, download size, frame rate.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -64,9 +65,18 @@ if [ "${daily[0]}" == "${daily[1]}" ]; then
 fi
 echo "ok   node's daily puzzle prints the native lines ($(echo "${daily[0]}" | head -1))"
 
-echo "== the page in Chromium"
+echo "== the page in Chromium, served from build-web/dist/ by nginx as web/deploy/nubra.conf configures it"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+PORT=$port DIST="$root/build-web/dist" bash scripts/serve-web.sh >"$root/build-web/serve.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.2
+done
 cd tests/web
 if [ ! -d node_modules ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
-PUPPETEER_SKIP_DOWNLOAD=1 node browser_test.js "$root/build-web" "$root/build-web/screenshots"
+NUBRA_WEB_BASE="http://127.0.0.1:$port/" PUPPETEER_SKIP_DOWNLOAD=1 \
+  node browser_test.js "$root/build-web" "$root/build-web/screenshots"
