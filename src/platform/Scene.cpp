@@ -71,7 +71,6 @@ void Scene::Build(const std::function<void(Scene&)>& builder) {
 void Scene::RegisterComponent(Component* c) {
     c->order_ = NextOrder();
     components_.push_back(c);
-    updaters_.push_back(c);
     if (auto* r = dynamic_cast<Renderer*>(c)) renderer_->Add(r);
     pendingWake_.push_back(c);
     if (batchDepth_ == 0) WakePending();
@@ -299,14 +298,18 @@ void Scene::Step(double unscaledDt, const FrameInput& input) {
             Component* c = starting[i];
             if (!c->started_ && c->isActiveAndEnabled()) {
                 c->started_ = true;
+                // Into the update pass, at its place in creation order (most start in that order).
+                auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c,
+                                           [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+                updaters_.insert(at, c);
                 c->Start();
             } else if (!c->started_) {
                 pendingStart_.push_back(c);  // starts when it is next enabled
             }
         }
     }
-    // Only components whose class has an Update of its own are visited (the first call of the base one
-    // takes a component off the list), in creation order; an Update may add components to the list.
+    // Only started components whose class has an Update of its own are visited (the first call of the
+    // base one takes a component off the list), in creation order; panels never opened cost nothing.
     bool idle = false;
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];

@@ -125,7 +125,7 @@ private:
     std::unique_ptr<Assets> assets_;  // first: freed after the objects that draw them
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    std::vector<Component*> updaters_;  // components_ less those whose class has no Update, same order
+    std::vector<Component*> updaters_;  // started components but those whose class has no Update, in creation order
     std::vector<Component*> pendingWake_;
     std::vector<Component*> pendingStart_;
     std::vector<Task> tasks_;
