@@ -4,15 +4,19 @@
 #   2. node runs its headless auto-play and prints exactly the lines of the native build;
 #   3. the page in Debian's Chromium (browser_test.js), served from build-web/dist/ through nginx
 #      (scripts/serve-web.sh), with screenshots in build-web/screenshots;
+#   4. the page in Firefox ESR and WebKitGTK (engines_test.js): load, mouse and touch, reload, offline;
 # and prints the figures: auto-play speed under node against native, download size, frame rate.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 
-# Chromium and npm (for puppeteer-core), from Debian when the machine has none.
+# The browsers, a virtual display and npm (for puppeteer-core), from Debian when the machine has none.
 missing=()
 command -v chromium >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
+command -v firefox-esr >/dev/null || missing+=(firefox-esr)
+command -v WebKitWebDriver >/dev/null || missing+=(webkit2gtk-driver)
+command -v xvfb-run >/dev/null || missing+=(xvfb xauth)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web tests: installing ${missing[*]}"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -80,3 +84,7 @@ if [ ! -d node_modules ]; then
 fi
 NUBRA_WEB_BASE="http://127.0.0.1:$port/" PUPPETEER_SKIP_DOWNLOAD=1 \
   node browser_test.js "$root/build-web" "$root/build-web/screenshots"
+
+echo "== the page in Firefox ESR and WebKitGTK (on a virtual display: neither has WebGL headless without a GPU)"
+NUBRA_SHOTS="$root/build-web/screenshots" timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  node engines_test.js "$root/build-web/dist"
