@@ -32,7 +32,8 @@ foreach(shot "wide;1280x720" "tall;540x960")
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/screenshots/data-${name}
-    COMMAND $<TARGET_FILE:nubra> --autoplay --time-scale 10 --frames 400 --seed 3 --size ${size}
+    # (a sanitizer build would fail the build on the system libraries' leaks, as test.sh says)
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:nubra> --autoplay --time-scale 10 --frames 400 --seed 3 --size ${size}
             --data-dir ${CMAKE_BINARY_DIR}/screenshots/data-${name} --screenshot ${png} > /dev/null
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/screenshots/data-${name}
     DEPENDS nubra
