@@ -19,41 +19,45 @@
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
-// An Xvfb of its own on a free display number; stopped with the fixture.
+// An Xvfb of its own on a free display number; stopped with the fixture. The number is ours (from the
+// process id), not Xvfb's own pick: two servers starting at once (a parallel test, xvfb-run -a) can
+// choose the same free number, and the loser exits while the winner's socket answers. So a number counts
+// only once its socket answers and our server is still running; otherwise the next is tried.
 struct VirtualX {
     pid_t pid = -1;
     std::string display;
-    // Another X server starting at the same moment (xvfb-run -a in a parallel test) can take the number
-    // Xvfb chose before it listens there; Xvfb then gives up, so try again a few times.
     VirtualX() {
-        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
-            if (attempt > 0) usleep(200000);
-            Start();
+        const int base = 300 + (int)(getpid() % 3000);
+        for (int attempt = 0; attempt < 12 && display.empty(); ++attempt) {
+            const std::string number = std::to_string(base + attempt * 7);
+            if (access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0) continue;
+            if (Start(number)) display = ":" + number;
         }
     }
-    void Start() {
-        int fd[2];
-        if (pipe(fd) != 0) return;
+    bool Start(const std::string& number) {
         pid = fork();
         if (pid == 0) {
-            close(fd[0]);
-            std::string out = std::to_string(fd[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", out.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            const std::string name = ":" + number;
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                    (char*)nullptr);
             _exit(127);
         }
-        close(fd[1]);
-        char buf[16] = {};
-        ssize_t n = pid > 0 ? read(fd[0], buf, sizeof buf - 1) : 0;
-        close(fd[0]);
-        std::string number = n > 0 ? std::string(buf, (size_t)n - (buf[n - 1] == '\n' ? 1 : 0)) : "";
-        if (!number.empty() && Listening(number)) {
-            display = ":" + number;
-        } else if (pid > 0) {
+        if (pid < 0) return false;
+        for (int i = 0; i < 250; ++i) {  // 5 s
+            if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+            if (Listening(number)) {
+                usleep(100000);
+                if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+                break;
+            }
+            usleep(20000);
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
-            pid = -1;
         }
+        pid = -1;
+        return false;
     }
     // The server answers on its socket (it may have named a number and then lost it to another one).
     static bool Listening(const std::string& number) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "ServicesTestUtil.h"
 #include "platform/ImageDecoder.h"
@@ -18,6 +19,7 @@
 #include "shell/Quelm_InGameScript.h"
 #include "shell/Quelm_LostScript.h"
 #include "state/Quelm_MainState.h"
+#include "support/ChildProcess.h"
 #include "support/DemoCatalogueServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Shots.h"
@@ -120,10 +122,16 @@ TEST(MoreAppDemo, TheScriptServesTheCatalogueAndSaysWhatToRunOnce) {
     if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     std::string dir = ServicesTest::FreshDir("demo-script");
     const int port = LoopbackHttpServer::ClosedPort();
-    std::string cmd = "PORT=" + std::to_string(port) + " NUBRA=" + NUBRA_EXE + " DEMO_DIR=" + dir +
-                      "/served timeout 2 bash " + NUBRA_SOURCE_DIR + "/scripts/demo-catalogue.sh >" + dir +
-                      "/out.txt 2>" + dir + "/err.txt";
-    std::system(cmd.c_str());  // the server runs until timeout ends it
+    // The script serves until stopped; it is stopped once it has written the catalogue and said what to run
+    // (however long drawing the catalogue takes on a busy machine).
+    {
+        ChildProcess script({NUBRA_SOURCE_DIR + std::string("/scripts/demo-catalogue.sh")}, dir + "/out.txt",
+                            dir + "/err.txt",
+                            {"PORT=" + std::to_string(port), std::string("NUBRA=") + NUBRA_EXE, "DEMO_DIR=" + dir + "/served"},
+                            "bash");
+        for (int i = 0; i < 600 && script.Stdout().find("Ctrl+C") == std::string::npos; ++i) usleep(50000);
+        usleep(200000);  // a second copy of the instructions would follow at once
+    }
     const std::string out = ServicesTest::ReadAll(dir + "/out.txt");
     auto count = [&](const std::string& what) {
         size_t n = 0;
