@@ -400,8 +400,13 @@ bool Prefs::Load() {
     Parsed p = Parse(text);
     if (!p.damaged && p.badKeys.empty()) {
         s_values = std::move(p.values);
-        std::string berr;
-        if (!WriteAtomic(BackupPath(), Serialize(s_values), berr))
+        // A copy that already holds these values stays: rewriting it (and waiting for the disk twice)
+        // would hold up every start for nothing.
+        const std::string copy = Serialize(s_values);
+        std::string held, berr;
+        if (ReadWhole(BackupPath(), held, berr) == ReadResult::Ok && held == copy) return true;
+        berr.clear();
+        if (!WriteAtomic(BackupPath(), copy, berr))
             Log::Warn("could not keep a copy of the preferences in " + BackupPath() + ": " + berr);
         return true;
     }

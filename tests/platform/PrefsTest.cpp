@@ -89,6 +89,24 @@ TEST(Prefs, EveryCleanLoadKeepsALastGoodCopy) {
     EXPECT_EQ(std::get<int>(bak.values.at("best")), 4321);
     EXPECT_EQ(std::get<std::string>(bak.values.at("continuedata")), "0-3-+15+L0++O2");
     EXPECT_EQ(CountTemps(dir), 0);
+
+    // A load of the same values leaves the copy as it is (no write, so no wait for the disk); a load of
+    // changed values, or with the copy damaged, writes it afresh.
+    auto inode = [&] { struct stat st{}; return ::stat((dir + "/prefs.json.bak").c_str(), &st) == 0 ? st.st_ino : 0; };
+    const auto kept = inode();
+    Prefs::Open(dir);
+    Prefs::Close();
+    EXPECT_EQ(inode(), kept) << "an unchanged copy was written again";
+    Prefs::Open(dir);
+    Prefs::SetInt("best", 5000);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Open(dir);
+    Prefs::Close();
+    EXPECT_EQ(std::get<int>(Prefs::Parse(ReadAll(dir + "/prefs.json.bak")).values.at("best")), 5000);
+    std::ofstream(dir + "/prefs.json.bak") << "{ damaged";
+    Prefs::Open(dir);
+    Prefs::Close();
+    EXPECT_EQ(std::get<int>(Prefs::Parse(ReadAll(dir + "/prefs.json.bak")).values.at("best")), 5000);
 }
 
 // One value that is not what its key holds resets that key alone, with one log line; the file is not
