@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -17,6 +16,7 @@
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #endif
@@ -281,11 +281,20 @@ public:
         static DecodeWorker w;  // joined at exit, after the job at hand (bounded: one picture)
         return w;
     }
-    void Run(std::function<void()> job) {
+    // False when no thread could be started: the caller runs the job itself.
+    bool Run(std::function<void()>& job) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Loop(); });
+            } catch (const std::exception& e) {
+                Log::Warn(std::string("pictures: no decoding thread (") + e.what() + "); decoded on the frame thread");
+                return false;
+            }
+        }
         jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
         wake_.notify_one();
+        return true;
     }
     ~DecodeWorker() {
         {
@@ -339,7 +348,8 @@ void DecodeOffFrame(const std::vector<uint8_t>& bytes, std::function<void(bool, 
 #ifdef __EMSCRIPTEN__
     job();
 #else
-    DecodeWorker::Get().Run(std::move(job));
+    std::function<void()> f = std::move(job);
+    if (!DecodeWorker::Get().Run(f)) f();
 #endif
 }
 
