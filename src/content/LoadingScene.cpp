@@ -24,6 +24,7 @@ constexpr float kTrackY = -330;
 
 void BuildLoadingScene(Scene& s) {
     // The player's text size holds from the first screen on.
+    Quelm_SettingsScript::applyBlockMarks = &Art::SetBlockMarks;
     Quelm_SettingsScript::ApplyStored();
     GameObject* camGo = s.CreateObject("Main Camera");
     auto* cam = camGo->AddComponent<Camera>();

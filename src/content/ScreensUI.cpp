@@ -628,6 +628,7 @@ SwitchLook* SettingRow(Scene& s, Transform* parent, const std::string& name, con
 Quelm_SettingsScript* BuildSettings(Scene& s, Transform* canvas) {
     GameObject* holder = FullScreen(s, "SettingsHolder", canvas);
     auto* settings = holder->AddComponent<Quelm_SettingsScript>();
+    Quelm_SettingsScript::applyBlockMarks = &Art::SetBlockMarks;
     GameObject* go = FullScreen(s, "SettingsPanel", &holder->transform);
     auto* group = go->AddComponent<CanvasGroup>();
     Transform* t = &go->transform;

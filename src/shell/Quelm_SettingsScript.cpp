@@ -1,6 +1,5 @@
 #include "shell/Quelm_SettingsScript.h"
 
-#include "content/Art.h"
 #include "core/Quelm_MainObjControl.h"
 #include "platform/Log.h"
 #include "presentation/ColourTheme.h"
@@ -21,7 +20,7 @@ using Setting = Quelm_SettingsScript::Setting;
 void Quelm_SettingsScript::Awake() { ApplyStored(); }
 
 void Quelm_SettingsScript::ApplyStored() {
-    Art::SetBlockMarks(Quelm_Settings::GetBlockPatterns());
+    if (applyBlockMarks) applyBlockMarks(Quelm_Settings::GetBlockPatterns());
     UI::SetTextScale(Quelm_Settings::GetLargerText() ? kLargerTextScale : 1.f);
     ColourTheme::Use(runTheme >= 0 ? runTheme : StoredTheme());
 }
@@ -94,7 +93,7 @@ void Quelm_SettingsScript::Toggle(Setting setting) {
             break;
         case Setting::BlockPatterns: {
             Quelm_Settings::SetBlockPatterns(on);
-            Art::SetBlockMarks(on);
+            if (applyBlockMarks) applyBlockMarks(on);
             // The greyed copies of the game-over board follow the marks.
             Quelm_MainObjControl* reg = Quelm_MainObjControl::Instant();
             if (reg && reg->colorControl) reg->colorControl->RefreshGreyLevels();

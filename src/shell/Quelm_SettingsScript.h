@@ -41,6 +41,9 @@ public:
     // Applies the stored block patterns, text size and colour theme (or this run's theme) to the art and
     // the renderer.
     static void ApplyStored();
+    // Repaints the blocks with or without their marks: the block art is the scenes', so the scene
+    // builders set this (always to the same function) before anything applies the settings.
+    static inline void (*applyBlockMarks)(bool on) = nullptr;
     // The colour theme of this run (--theme), in place of the stored one until the player picks another.
     static inline int runTheme = -1;
     static void ResetStatics() { runTheme = -1; }
