@@ -229,7 +229,7 @@ void TestGame::SetTray(std::optional<Types> t0, std::optional<Types> t1, std::op
 
 int TestGame::CellCount() const {
     int n = 0;
-    for (const Quelm_BrickCubeUnit* c : grid()->grid) n += c != nullptr;
+    for (const Quelm_BrickCubeUnit* c : grid()->Cells()) n += c != nullptr;
     return n;
 }
 

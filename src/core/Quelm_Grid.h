@@ -42,8 +42,6 @@ public:
 
     int32_t numberCol = 9;
     int32_t numberRow = 9;
-    // Row-major, numberRow * numberCol; read it freely, write it only through SetCell.
-    std::vector<Quelm_BrickCubeUnit*> grid;
     float waitDelete = 0.1f;
     float waitPerUnit = 0.03f;
     Quelm_PattemCreater* pattemCreater = nullptr;
@@ -56,6 +54,8 @@ public:
     int32_t numberInSquare = 3;
 
     Quelm_BrickCubeUnit* Cell(int32_t r, int32_t c) const { return grid[Index(r, c)]; }
+    // Every place, row-major (numberRow * numberCol, empty before Preload); null where empty.
+    const std::vector<Quelm_BrickCubeUnit*>& Cells() const { return grid; }
     // Puts a cell on place (r, c), or empties it with nullptr; the rules' board follows.
     void SetCell(int32_t r, int32_t c, Quelm_BrickCubeUnit* cell) {
         grid[Index(r, c)] = cell;
@@ -127,6 +127,9 @@ public:
     class Offsets {
     public:
         explicit Offsets(const Piece& piece);
+        // The shape's cells may point into local_: a copy would point into the original.
+        Offsets(const Offsets&) = delete;
+        Offsets& operator=(const Offsets&) = delete;
         operator BoardRules::Piece() const { return shape_.cells; }
         const BoardRules::Shape& shape() const { return shape_; }
 
@@ -141,6 +144,8 @@ private:
     bool BoardMatchesCells() const;
     // Moves the cell on (r, c), if any, into a vanishing list and empties the place.
     void TakeForDeletion(int32_t r, int32_t c, const Piece& placed, std::vector<unitWait>& list);
+    // Row-major, numberRow * numberCol; written only through SetCell, so board_ stays in step.
+    std::vector<Quelm_BrickCubeUnit*> grid;
     BoardRules::Board board_;
     size_t Index(int32_t r, int32_t c) const {
         NUBRA_ASSERT(r >= 0 && r < numberRow && c >= 0 && c < numberCol && "a board place off the board");

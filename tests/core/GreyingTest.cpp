@@ -31,7 +31,7 @@ TEST(Greying, AFullBoardGreysToTheThreeLevelsKeepingItsColourAndUngreysBack) {
     // One cell every waitUnit (whole frames), each fading for durationGray: well within 5 s.
     game.StepSeconds(5);
     std::map<float, int> drawn;  // cells per grey level
-    for (auto* cell : grid->grid) {
+    for (auto* cell : grid->Cells()) {
         ASSERT_NE(cell, nullptr);
         ++drawn[cell->targetGray];
         EXPECT_EQ(cell->myData.ID, 0);
@@ -47,7 +47,7 @@ TEST(Greying, AFullBoardGreysToTheThreeLevelsKeepingItsColourAndUngreysBack) {
     EXPECT_GT(drawn[grid->fullGray], drawn[grid->nonGray]);
     grid->GrayScaleMap(false);
     game.StepSeconds(5);
-    for (auto* cell : grid->grid) {
+    for (auto* cell : grid->Cells()) {
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->render->sprite, base);
     }
@@ -63,7 +63,7 @@ TEST(Greying, AGreyingUnderWayDoesNotRecolourTheNextGame) {
     grid->SetAllBlock();
     game.SetBoard(std::vector<std::string>(9, "#########"));
     game.StepSeconds(3);
-    for (auto* cell : grid->grid) {
+    for (auto* cell : grid->Cells()) {
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->render->sprite, cell->myData.sprite);
     }
