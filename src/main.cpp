@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -33,6 +34,7 @@
 #include "platform/DataDirLock.h"
 #include "platform/GameFiles.h"
 #include "platform/FileRead.h"
+#include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/PrintableText.h"
@@ -278,10 +280,27 @@ int WriteDemoCatalogue(const CommandLine::Options& opt) {
 #endif
 }
 
+// A link's remote-configuration address (--config-for-visit): used for this run only, and fetched only
+// from the page's own origin or one the settings list; any other is refused and the usual one applies.
+std::string RemoteConfigOverride(const CommandLine::Options& opt) {
+    if (opt.configVisitOrigin.empty() || opt.remoteConfig.empty()) return opt.remoteConfig;
+    const std::string origin = UrlOrigin(opt.remoteConfig);
+    bool allowed = !origin.empty() && origin == UrlOrigin(opt.configVisitOrigin);
+    std::istringstream listed(Settings::Get("remote_config_origins"));
+    for (std::string o; !allowed && listed >> o;) allowed = !origin.empty() && origin == UrlOrigin(o);
+    if (!allowed) {
+        Log::Warn("remote configuration of the link refused: " + opt.remoteConfig.substr(0, 200) +
+                  " is neither on this page's origin nor on one the settings list");
+        return "";
+    }
+    Quelm_FBController::visitOnly = true;
+    return opt.remoteConfig;
+}
+
 int PrintConfig(const std::string& dir, const CommandLine::Options& opt) {
     ReadPrefsUnlocked(dir);
     LoadSettings();
-    SdkConfig services = SdkConfigFromSettings("", opt.remoteConfig);
+    SdkConfig services = SdkConfigFromSettings("", RemoteConfigOverride(opt));
     services.noAnalytics = true;
     InstallSdkServices(services);
     std::string out;
@@ -527,7 +546,7 @@ int main(int argc, char** argv) {
     Prefs::SetRules(Quelm_Settings::StoredRules());
     Prefs::Open(dir);
     LoadSettings();
-    SdkConfig services = SdkConfigFromSettings(dir, opt.remoteConfig);
+    SdkConfig services = SdkConfigFromSettings(dir, RemoteConfigOverride(opt));
     services.noAnalytics = opt.noAnalytics;
     services.desktopReminders = opt.PlayersOwnRun();
     InstallSdkServices(services);

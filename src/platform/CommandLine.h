@@ -24,6 +24,9 @@ public:
         int width = 0, height = 0;     // --size: window or screen size in pixels; 0 = the backend's default
         bool printFirstFrame = false;  // a line on stdout once the first frame is presented
         std::string remoteConfig;      // remote-configuration address; empty = environment, then settings
+        // The page's origin when a link gave remoteConfig: it applies to this visit only (nothing of it is
+        // stored) and is fetched only from this origin or one the settings list.
+        std::string configVisitOrigin;
         bool printConfig = false;      // fetch once, print every remote value, exit
         bool noAnalytics = false;      // nothing is recorded or sent during this run
         std::string ads;               // ad networks' mode for this run (off, test, fail, slow); empty = the setting

@@ -21,6 +21,18 @@ struct HttpRequest {
     bool allowFile = false;         // file:// accepted (a regular file on disk); never as a redirect target
 };
 
+// "scheme://host[:port]" of an http or https address, lower-cased; empty for anything else.
+inline std::string UrlOrigin(const std::string& url) {
+    std::string lower;
+    for (char c : url) lower += (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+    size_t start = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    if (start == 0) return "";
+    size_t end = lower.find_first_of("/?#", start);
+    if (end == std::string::npos) end = lower.size();
+    if (end == start || lower.find('@', start) < end) return "";
+    return lower.substr(0, end);
+}
+
 struct HttpResponse {
     enum class Error {
         None,

@@ -27,6 +27,8 @@ const Row kTable[] = {
     {"store_details_url", ""},   // empty: no store page; the rating control is hidden
     {"ads_mode", "off"},  // our ad networks' fill: off (no ads), test, fail, slow; --ads for one run
     {"video_ads_game_id", "nubra-video-test"},
+    // Origins besides the page's own that a link's ?config= may be fetched from, separated by spaces.
+    {"remote_config_origins", ""},
 };
 
 constexpr size_t kMaxFileBytes = 64 * 1024;  // a settings file is a few lines

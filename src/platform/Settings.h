@@ -6,7 +6,7 @@
 //   and one entry in data/settings.json.
 //   Keys: remote_config_url, analytics_endpoint, social_app_id, admob_app_id, admob_banner_ad_id,
 //   admob_adt_banner_ad_id, admob_intertitial_ad_id, url_privacy_policy, store_details_url, ads_mode,
-//   video_ads_game_id.
+//   video_ads_game_id, remote_config_origins.
 #include <string>
 #include <vector>
 

@@ -352,14 +352,14 @@ void Quelm_FBController::GetRemoteConfigFromFireBase() {
             case Kind::Bool: {
                 bool v = rc->GetBool(name);
                 *static_cast<bool*>(k.value) = v;
-                Prefs::SetString(name, v ? "TRUE" : "FALSE");
+                if (!visitOnly) Prefs::SetString(name, v ? "TRUE" : "FALSE");
                 break;
             }
             case Kind::Number: {
                 // Clamped before anything adds, multiplies or casts it.
                 int64_t v = Clamped(name, rc->GetLong(name));
                 *static_cast<int64_t*>(k.value) = v;
-                Prefs::SetInt(name, Low32(v));
+                if (!visitOnly) Prefs::SetInt(name, Low32(v));
                 break;
             }
             case Kind::Text: {
@@ -370,7 +370,7 @@ void Quelm_FBController::GetRemoteConfigFromFireBase() {
                     RefuseOnce(name, why);
                     break;
                 }
-                if (!IsCatalogue(name)) {
+                if (!IsCatalogue(name) && !visitOnly) {
                     if (mirrorBytes + v.size() > kMaxMirror) {
                         // Used in this run; the next start offers the built-in rather than a stale mirror.
                         RefuseOnce(name, "not stored: the stored texts would pass " + std::to_string(kMaxMirror) + " bytes");

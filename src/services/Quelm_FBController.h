@@ -181,6 +181,10 @@ public:
     static bool AnalyticsOn();
     static void SetAnalyticsOn(bool on);
 
+    // The run's remote values came from a link (the browser's ?config=): used, never mirrored. The host
+    // sets it before the first fetch; no reset clears it.
+    static inline bool visitOnly = false;
+
     // Local time in ticks; tests set a clock of their own.
     static inline int64_t (*localTicksClock)() = nullptr;
     static int64_t NowTicks();

@@ -14,6 +14,7 @@
 #include "core/Quelm_NextViewer.h"
 #include "core/Quelm_NextViewerControl.h"
 #include "platform/GameFiles.h"
+#include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RemoteConfig.h"
@@ -392,6 +393,55 @@ TEST(PrintConfig, ShowsFetchedValuesOrSaysWhyTheFetchFailed) {
         EXPECT_NE(out.find("notify_day_title = \"a31mb[0m!\"  (fetched)"), std::string::npos) << out;
     }
     std::filesystem::remove_all(dir);
+}
+
+// A link's configuration (the browser's ?config=, passed on with the page's origin) applies to that visit
+// only: its values are used and never stored. An address on another origin is not even fetched, unless
+// the settings list that origin.
+TEST(RemoteConfig, ALinksConfigurationAppliesToTheVisitOnly) {
+    Server server([](const Server::Request&) {
+        return Server::Response::Json(Doc({{"notify_day_title", "From the link"}, {"score_line_1", "77"}}));
+    });
+    const std::string url = server.Url("/config.json");
+    const std::string origin = UrlOrigin(url);
+    ASSERT_EQ(origin.rfind("http://127.0.0.1:", 0), 0u) << origin;
+    const std::string port = origin.substr(std::string("http://127.0.0.1:").size());
+    struct Case { std::string pageOrigin; bool fetched, stored; };
+    const Case cases[] = {
+        {"", true, true},                      // a plain run (--remote-config alone) keeps its mirrors
+        {origin, true, false},                 // the page's own origin: used, not kept
+        {"HTTP://127.0.0.1:" + port, true, false},  // origins compare without case
+        {"http://127.0.0.1:1", false, false},         // the same host on another port is another origin
+        {"https://game.example", false, false},  // another origin: not fetched
+    };
+    for (const Case& c : cases) {
+        const std::string dir = FreshDir("visit");
+        std::vector<std::string> visit;
+        if (!c.pageOrigin.empty()) visit = {"--config-for-visit", c.pageOrigin};
+        const size_t before = server.Requests().size();
+        {
+            std::vector<std::string> args = {"--print-config", "--data-dir", dir, "--remote-config", url};
+            args.insert(args.end(), visit.begin(), visit.end());
+            ChildProcess p(args, dir + "/out.txt", dir + "/err.txt");
+            p.Wait();
+            const std::string out = ReadAll(dir + "/out.txt");
+            EXPECT_EQ(out.find("notify_day_title = \"From the link\"  (fetched)") != std::string::npos, c.fetched)
+                << c.pageOrigin << "\n" << out;
+            EXPECT_EQ(ReadAll(dir + "/err.txt").find("remote configuration of the link refused") != std::string::npos,
+                      !c.fetched) << c.pageOrigin;
+        }
+        {
+            std::vector<std::string> args = {"--headless", "--frames", "3000", "--data-dir", dir, "--remote-config", url};
+            args.insert(args.end(), visit.begin(), visit.end());
+            ChildProcess p(args, dir + "/out.txt", dir + "/err.txt");
+            EXPECT_EQ(p.Wait(), 0) << ReadAll(dir + "/err.txt");
+        }
+        EXPECT_EQ(server.Requests().size() - before, c.fetched ? 2u : 0u) << c.pageOrigin;
+        const std::string prefs = ReadAll(dir + "/prefs.json");
+        EXPECT_EQ(prefs.find("From the link") != std::string::npos, c.stored) << c.pageOrigin;
+        EXPECT_EQ(prefs.find("\"score_line_1\": 77") != std::string::npos, c.stored) << c.pageOrigin << prefs;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(RemoteConfigDocument, NestingIsMeasuredOutsideStrings) {

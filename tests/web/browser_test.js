@@ -687,7 +687,11 @@ async function pictures(browser, base) {
   await page.setViewport(PHONE);
   await page.goto(base + 'manifest.webmanifest');  // a returning player, past the tutorial
   await page.evaluate(() => localStorage.setItem('nubra/prefs.json', JSON.stringify({timeplay: 3, is_first_startup_app: 1})));
-  const config = 'http://127.0.0.1:' + port + '/config.json';
+  // The page fetches a link's configuration from its own origin only (the pictures come from the other):
+  // the configuration is put beside the page for this part of the test.
+  const pageConfig = path.join(DIST, 'catalogue-config.json');
+  fs.copyFileSync(configFile, pageConfig);
+  const config = base + 'catalogue-config.json';
   await page.goto(base + '?config=' + encodeURIComponent(config), {waitUntil: 'domcontentloaded'});
   await waitFor(page, 'pictures: the game starts', (q) => q.state === INGAME || q.state === MOREAPP, 20000);
   let p = null;
@@ -697,7 +701,8 @@ async function pictures(browser, base) {
     const end = Date.now() + 3000;
     do { p = await probe(page); await sleep(100); } while (!(p && p.state === MOREAPP && p.picture) && Date.now() < end);
   }
-  check(asked.includes('/config.json'), 'pictures: the page reads the configuration from the address it was given');
+  fs.rmSync(pageConfig, {force: true});
+  check(!asked.includes('/config.json'), 'pictures: the configuration is not fetched from the other origin');
   check(asked.some((a) => a.endsWith('.jpg')) && asked.some((a) => a.endsWith('.png')), 'pictures: PNG and JPEG pictures are fetched',
         asked.join(' '));
   check(p && p.state === MOREAPP && p.picture === '760x380', 'pictures: the pop-up shows the big JPEG picture the browser decoded, at its size',
