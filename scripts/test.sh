@@ -55,6 +55,17 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   (cd build-asan && leaves_nothing ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 1200)
   leaves_nothing ./build-asan/nubra --headless --autoplay --games 200 --seed 1 --time-scale 8 | tail -n 1
+  # Hostile remote documents (the fuzz seeds: numbers past every range, deep and long texts, bad links)
+  # through auto-played games with test ads, then a start offline from what they left in the mirrors.
+  for doc in fuzz/seeds/remotedoc_fuzz/*.json; do
+    d=$(mktemp -d)
+    ./build-asan/nubra --headless --autoplay --games 3 --seed 1 --time-scale 8 --ads test --data-dir "$d" \
+      --remote-config "file://$PWD/$doc" >/dev/null
+    ./build-asan/nubra --headless --autoplay --games 1 --seed 2 --time-scale 8 --ads test --data-dir "$d" \
+      --remote-config "file://$d/none.json" >/dev/null
+    rm -rf "$d"
+  done
+  echo "hostile remote documents: $(ls fuzz/seeds/remotedoc_fuzz/*.json | wc -l) played through under the sanitizers"
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 # Every libFuzzer target (fuzz/) briefly from its seeds, under the address and undefined-behaviour
