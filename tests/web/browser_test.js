@@ -712,6 +712,13 @@ async function pictures(browser, base) {
   const undecoded = w.lines.filter((l) => l.includes('could not be decoded') || l.includes('no image decoder'));
   check(undecoded.length === 0, 'pictures: every picture decodes in the browser', undecoded.join(' | '));
   check(w.errors.length === 0, 'pictures: no page errors', w.errors.join(' | '));
+  // A link to a configuration on another origin (the catalogue's own server) is not even fetched.
+  const before = asked.length;
+  await page.goto(base + '?config=' + encodeURIComponent('http://127.0.0.1:' + port + '/config.json'), {waitUntil: 'domcontentloaded'});
+  await waitFor(page, 'pictures: the game starts again', (q) => q.state === INGAME || q.state === MOREAPP, 20000);
+  await sleep(3000);
+  check(!asked.slice(before).includes('/config.json'), "pictures: a link to another origin's configuration is not fetched",
+        asked.slice(before).join(' '));
   if (process.env.NUBRA_DEBUG) console.log(w.lines.join('\n'));
   await ctx.close();
   server.close();
