@@ -108,10 +108,13 @@ public:
     }
     template <class T> T* GetComponent() const {
         // Layout asks every frame, up every parent chain: the canvas is looked up once, when added.
-        if constexpr (std::is_same_v<T, Canvas>) return canvas_;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<T, Canvas>) {
+            return canvas_;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
