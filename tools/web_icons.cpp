@@ -12,10 +12,44 @@ EM_JS(int, write_png, (const char* path, int w, int h, const void* rgba), {
     try {
         const fs = require('fs'), zlib = require('zlib');
         const src = HEAPU8.subarray(rgba, rgba + w * h * 4);
-        const raw = Buffer.alloc((w * 4 + 1) * h);
+        // An opaque picture drops its alpha channel; each row takes the filter that leaves the smallest
+        // differences (the usual heuristic), which deflate then packs far tighter than raw pixels.
+        let opaque = true;
+        for (let i = 3; i < src.length; i += 4) if (src[i] !== 255) { opaque = false; break; }
+        const bpp = opaque ? 3 : 4, stride = w * bpp;
+        const px = Buffer.alloc(stride * h);
+        for (let i = 0, o = 0; i < w * h; i++) {
+            px[o++] = src[i * 4]; px[o++] = src[i * 4 + 1]; px[o++] = src[i * 4 + 2];
+            if (!opaque) px[o++] = src[i * 4 + 3];
+        }
+        const raw = Buffer.alloc((stride + 1) * h);
+        const line = Buffer.alloc(stride);
         for (let y = 0; y < h; y++) {
-            raw[y * (w * 4 + 1)] = 0;  // filter: none
-            raw.set(src.subarray(y * w * 4, (y + 1) * w * 4), y * (w * 4 + 1) + 1);
+            const cur = px.subarray(y * stride, (y + 1) * stride);
+            const up = y > 0 ? px.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+            let bestCost = Infinity;
+            for (let f = 0; f < 5; f++) {
+                let cost = 0;
+                for (let x = 0; x < stride; x++) {
+                    const a = x >= bpp ? cur[x - bpp] : 0, b = up[x], c = x >= bpp ? up[x - bpp] : 0;
+                    let pred = 0;
+                    if (f === 1) pred = a;
+                    else if (f === 2) pred = b;
+                    else if (f === 3) pred = (a + b) >> 1;
+                    else if (f === 4) {
+                        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+                        pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                    }
+                    const v = (cur[x] - pred) & 255;
+                    line[x] = v;
+                    cost += v < 128 ? v : 256 - v;
+                }
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    raw[y * (stride + 1)] = f;
+                    line.copy(raw, y * (stride + 1) + 1);
+                }
+            }
         }
         const table = new Int32Array(256);
         for (let n = 0; n < 256; n++) {
@@ -38,7 +72,7 @@ EM_JS(int, write_png, (const char* path, int w, int h, const void* rgba), {
         head.writeUInt32BE(w, 0);
         head.writeUInt32BE(h, 4);
         head[8] = 8;  // bits per channel
-        head[9] = 6;  // RGBA
+        head[9] = opaque ? 2 : 6;  // RGB or RGBA
         const png = Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', head),
                                    chunk('IDAT', zlib.deflateSync(raw, {level: 9})), chunk('IEND', Buffer.alloc(0))]);
         fs.writeFileSync(UTF8ToString(path), png);
