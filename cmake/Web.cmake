@@ -29,6 +29,11 @@ set(web_eh)
 if(NUBRA_WEB_EXCEPTIONS)
   set(web_eh ${NUBRA_WEB_EH_FLAG})
 endif()
+# The game needs RTTI for its components' dynamic_cast, but nothing asks a std::function or a shared_ptr
+# what it holds: without the standard library's type queries each stored lambda loses its type_info, its
+# mangled name and two virtual functions (about 30 KB of the wasm). Every part of the library that reads
+# this macro keeps its layout with it (std::function is header-only; shared_ptr's base keeps the slot).
+add_compile_definitions(_LIBCPP_NO_RTTI)
 # Source paths (__FILE__ in log lines and checks) are kept relative: the page carries no path of the
 # machine that built it.
 add_compile_options(${NUBRA_WARNINGS} -Wno-deprecated-experimental-coroutine
