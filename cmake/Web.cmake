@@ -25,6 +25,9 @@ set(web_opt -O2)  # -Oz is several times slower for a few per cent of size
 set(NUBRA_WEB_EH_FLAG "-fwasm-exceptions" CACHE STRING "How the page's C++ exceptions are built")
 set(NUBRA_WEB_OPT "-O2" CACHE STRING "Optimisation of the page")
 set(web_opt ${NUBRA_WEB_OPT})
+# The link step's own passes (wasm-opt over the whole module, the JS glue's minifier) at -Oz: they shrink
+# without undoing the compiler's inlining of per-frame code, and auto-play under node keeps its pace.
+set(NUBRA_WEB_LINK_OPT "-Oz" CACHE STRING "Optimisation of the page's link step")
 set(web_eh)
 if(NUBRA_WEB_EXCEPTIONS)
   set(web_eh ${NUBRA_WEB_EH_FLAG})
@@ -68,7 +71,7 @@ target_link_libraries(nubra PRIVATE nubra_game)
 target_compile_definitions(nubra PRIVATE NUBRA_VERSION="${PROJECT_VERSION}")
 set_target_properties(nubra PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       LINK_DEPENDS "${web_lib};${CMAKE_SOURCE_DIR}/data/settings.json")
-target_link_options(nubra PRIVATE ${web_opt} ${web_eh}
+target_link_options(nubra PRIVATE ${NUBRA_WEB_LINK_OPT} ${web_eh}
   -sENVIRONMENT=web,node       # node runs the same file for headless auto-play
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
