@@ -16,6 +16,10 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DNUBRA_FUZZ=ON -DNUBRA_TE
 cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
 mkdir -p build-fuzz/artifacts
 failed=()
+# A fuzzed document names any host: its pictures and fetches go to a closed proxy on this machine, so no
+# name is ever looked up or reached outside it (loopback addresses bypass the proxy).
+export all_proxy=http://127.0.0.1:9 ALL_PROXY=http://127.0.0.1:9 http_proxy=http://127.0.0.1:9 https_proxy=http://127.0.0.1:9
+unset no_proxy NO_PROXY
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
   dirs=("build-fuzz/corpus/$t")

@@ -57,7 +57,9 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
   leaves_nothing ./build-asan/nubra --headless --autoplay --games 200 --seed 1 --time-scale 8 | tail -n 1
   # Hostile remote documents (the fuzz seeds: numbers past every range, deep and long texts, bad links)
   # through auto-played games with test ads, then a start offline from what they left in the mirrors.
+  # Their addresses go to a closed proxy on this machine: nothing is looked up or reached outside it.
   for doc in fuzz/seeds/remotedoc_fuzz/*.json; do
+    export all_proxy=http://127.0.0.1:9 https_proxy=http://127.0.0.1:9 http_proxy=http://127.0.0.1:9
     d=$(mktemp -d)
     ./build-asan/nubra --headless --autoplay --games 3 --seed 1 --time-scale 8 --ads test --data-dir "$d" \
       --remote-config "file://$PWD/$doc" >/dev/null
@@ -65,6 +67,7 @@ if [ "${SKIP_SANITIZE:-0}" != "1" ]; then
       --remote-config "file://$d/none.json" >/dev/null
     rm -rf "$d"
   done
+  unset all_proxy https_proxy http_proxy
   echo "hostile remote documents: $(ls fuzz/seeds/remotedoc_fuzz/*.json | wc -l) played through under the sanitizers"
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
