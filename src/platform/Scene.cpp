@@ -47,6 +47,7 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
 }
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+    NUBRA_ASSERT(prefab && "Instantiate needs a template that builds an object");
     Scene* prev = s_current;
     s_current = this;
     ++batchDepth_;
@@ -59,6 +60,7 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 void Scene::Build(const std::function<void(Scene&)>& builder) {
+    NUBRA_ASSERT(builder && "Build needs a scene builder");
     Scene* prev = s_current;
     s_current = this;
     ++batchDepth_;
@@ -107,6 +109,7 @@ void Scene::Destroy(GameObject* go) {
 }
 
 void Scene::DontDestroyOnLoad(GameObject* go) {
+    NUBRA_ASSERT(go && "DontDestroyOnLoad needs an object");
     if (go->transform.parent()) go->transform.SetParent(nullptr, true);
     go->persistent_ = true;
 }
@@ -218,6 +221,7 @@ std::map<std::string, std::function<void(Scene&)>>& Scene::Registry() {
     return r;
 }
 void Scene::RegisterScene(const std::string& name, std::function<void(Scene&)> builder) {
+    NUBRA_ASSERT(!name.empty() && builder && "RegisterScene needs a name and a builder");
     Registry()[name] = std::move(builder);
 }
 
