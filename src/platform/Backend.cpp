@@ -37,7 +37,7 @@ FrameResult RunFrame(Backend& backend, Scene& scene, int steps, const std::funct
     FrameInput in;
     BackendEvents ev;
     double dt = backend.BeginFrame(in, ev);
-    Screen::Set(backend.width(), backend.height(), Screen::dpi());  // the density the backend set stays
+    Screen::Set(backend.width(), backend.height(), backend.density());
     bool wrote = false;
     if (ev.background && !scene.paused()) {
         scene.ApplicationPause(true);

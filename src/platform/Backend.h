@@ -34,6 +34,9 @@ public:
     // Drawable size in pixels, read after BeginFrame (a window may have been resized).
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Screen density in dots per inch of the drawable (a phone's ~400, a desktop's ~96-160); RunFrame hands
+    // it to Screen with the size every frame, so nothing else needs to write it.
+    virtual float density() const { return 160; }
 
     // Clocks: the real clock behind Time::realtimeSinceStartup; null keeps it deterministic (the sum of
     // unscaled frame times).

@@ -171,3 +171,23 @@ TEST(FrameStep, SeveralStepsPerPictureSeeThePressOnceAndPresentOnce) {
     EXPECT_NEAR(Time::time() - before, 5 / 60.0, 1e-6) << "each step is one ordinary frame";
     EXPECT_EQ(RunFrame(f.backend, f.e.scene).steps, 1);
 }
+
+// The density comes from the backend each frame, whatever was written into Screen before.
+TEST(FrameStep, TheScreenTakesTheBackendsSizeAndDensityEveryFrame) {
+    struct Dense : HeadlessBackend {
+        float dots = 420;
+        float density() const override { return dots; }
+    };
+    EngineScene e;
+    Dense backend;
+    Screen::Set(1, 1, 96);
+    RunFrame(backend, e.scene);
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::height(), 1920);
+    EXPECT_FLOAT_EQ(Screen::dpi(), 420);
+    backend.dots = 160;
+    backend.Resize(540, 960);
+    RunFrame(backend, e.scene);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_FLOAT_EQ(Screen::dpi(), 160);
+}

@@ -186,11 +186,12 @@ void SdlBackend::RefreshSize() {
         drawW_ = winW_;
         drawH_ = winH_;
     }
-    float dpi = 160;
     float ddpi = 0;
+    density_ = 160;
     if (!config_.offscreen && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-        dpi = ddpi;
-    Screen::Set(drawW_, drawH_, dpi);
+        density_ = ddpi;
+    // Also at once, for a caller that reads the screen between a resize and the next frame.
+    Screen::Set(drawW_, drawH_, density_);
 }
 
 void SdlBackend::ToggleFullscreen() {

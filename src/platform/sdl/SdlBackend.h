@@ -44,6 +44,7 @@ public:
     void Present(const DrawList& list) override;
     int width() const override { return drawW_; }
     int height() const override { return drawH_; }
+    float density() const override { return density_; }
     bool SaveScreenshot(const std::string& pngPath) override;
     RealClock realClock() const override;     // the performance counter
     ImageDecoder::Fn imageDecoder() const override;  // PNG through libpng, JPEG through libjpeg-turbo
@@ -112,6 +113,7 @@ private:
     bool software_ = false;  // SDL's software renderer
     bool videoInit_ = false;
     int drawW_ = 0, drawH_ = 0;  // drawable pixels
+    float density_ = 160;        // dots per inch of the display the window is on
     int winW_ = 0, winH_ = 0;    // window coordinates (differ on high-DPI displays)
     bool ownFullscreen_ = false;  // full screen made by moving and sizing the window (no manager)
     struct { int x = 0, y = 0, w = 0, h = 0; } windowed_;  // the window before that

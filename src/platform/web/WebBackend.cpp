@@ -201,7 +201,8 @@ void WebBackend::RefreshSize() {
     s_canvasLeft = fit[4];
     s_canvasTop = fit[5];
     // A phone's screen density, from the CSS pixel (1/96 inch) and the backing store's scale.
-    Screen::Set(drawW_, drawH_, (float)(96.0 * drawW_ / cssW_));
+    density_ = (float)(96.0 * drawW_ / cssW_);
+    Screen::Set(drawW_, drawH_, density_);  // also at once, for a read before the next frame
 }
 
 // ---- Frames and visibility

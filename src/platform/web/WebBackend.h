@@ -32,6 +32,7 @@ public:
     void Present(const DrawList& list) override;
     int width() const override { return drawW_; }
     int height() const override { return drawH_; }
+    float density() const override { return density_; }
     RealClock realClock() const override;
     AudioDevice* audioDevice() override;
     void SyncStorage() override;  // the data folder into the browser's storage (WebStorage)
@@ -115,6 +116,7 @@ private:
     bool glOk_ = false;
     int glGeneration_ = 0;
     int drawW_ = 1, drawH_ = 1;
+    float density_ = 160;
     double cssW_ = 1, cssH_ = 1;
     double lastNow_ = 0;
     long frame_ = 0;
