@@ -79,16 +79,31 @@ struct VirtualX {
         }
     }
 };
+// SDL on that display through X11 while it lives; the earlier DISPLAY comes back after.
+struct XDisplayForSdl {
+    std::string keep;
+    bool had = false;
+    explicit XDisplayForSdl(const std::string& display) {
+        if (const char* d = std::getenv("DISPLAY")) {
+            had = true;
+            keep = d;
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~XDisplayForSdl() {
+        unsetenv("SDL_VIDEODRIVER");
+        if (had) setenv("DISPLAY", keep.c_str(), 1);
+        else unsetenv("DISPLAY");
+    }
+};
 }  // namespace
 
 TEST(SdlFullscreen, WithoutAWindowManagerF11CoversTheScreenAndASecondOneRestoresTheWindow) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     VirtualX x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    const char* oldDisplay = std::getenv("DISPLAY");
-    const std::string keep = oldDisplay ? oldDisplay : "";
-    setenv("DISPLAY", x.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    XDisplayForSdl use(x.display);
     Log::SetEcho(false);
     {
         SdlBackend::Config cfg;
@@ -108,9 +123,6 @@ TEST(SdlFullscreen, WithoutAWindowManagerF11CoversTheScreenAndASecondOneRestores
         EXPECT_EQ(Screen::width(), 518);
         EXPECT_EQ(Screen::height(), 922);
     }
-    unsetenv("SDL_VIDEODRIVER");
-    if (oldDisplay) setenv("DISPLAY", keep.c_str(), 1);
-    else unsetenv("DISPLAY");
 }
 
 // Sharing on the desktop puts the text on the clipboard of the window's display.
@@ -118,10 +130,7 @@ TEST(SdlClipboard, SharedTextIsOnTheClipboard) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     VirtualX x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    const char* oldDisplay = std::getenv("DISPLAY");
-    const std::string keep = oldDisplay ? oldDisplay : "";
-    setenv("DISPLAY", x.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    XDisplayForSdl use(x.display);
     {
         SdlBackend::Config cfg;
         cfg.audio = false;
@@ -134,7 +143,4 @@ TEST(SdlClipboard, SharedTextIsOnTheClipboard) {
         EXPECT_EQ(std::string(got), text);
         SDL_free(got);
     }
-    unsetenv("SDL_VIDEODRIVER");
-    if (oldDisplay) setenv("DISPLAY", keep.c_str(), 1);
-    else unsetenv("DISPLAY");
 }
